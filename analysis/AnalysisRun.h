@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/ModelFile.h"
+#include "analysis/Statistics.h"
+#include "analysis/TextLines.h"
+
+namespace selvane {
+
+// The window operations an analysis run needs. All texts are UTF-8; offsets and
+// lengths count characters (code points).
+class AnalysisHost {
+public:
+    virtual ~AnalysisHost() = default;
+
+    virtual std::string CountFieldText() = 0;
+    virtual void FocusCountField() = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+    // The chosen file's path, or nothing when the user cancelled.
+    virtual std::optional<std::string> ChooseDataFile() = 0;
+    virtual bool FileExists(const std::string& file) = 0;
+    virtual std::variant<std::unique_ptr<LineSource>, FileProblem>
+    OpenTextLines(const std::string& file) = 0;
+    // Both read the same moment: ShortDateNow takes it, ShortTimeNow reuses it.
+    virtual std::string ShortDateNow() = 0;
+    virtual std::string ShortTimeNow() = 0;
+    virtual std::string ResultsText() = 0;
+    virtual void SetResultsText(const std::string& text) = 0;
+    virtual void ShowResults() = 0;
+    virtual void SetResultsBold(int start, int length) = 0;
+};
+
+// What a run that passed every check hands to AppendReport.
+struct RunOutcome {
+    std::vector<ModelRecord> records;
+    AnalysisResult result;
+    std::string fileName;
+};
+
+std::optional<RunOutcome> RunAnalysis(AnalysisHost& host);
+
+} // namespace selvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selvane {
+
+// One candidate model; its position in the run is its identity.
+struct ModelRecord {
+    std::string name; // UTF-8, at most 8 characters
+    double bic = 0.0;
+
+    friend bool operator==(const ModelRecord&, const ModelRecord&) = default;
+};
+
+// Hands out the lines of a data file one by one, without their line ends.
+// Past the end of the file it hands out empty lines; it never fails there.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual std::string NextLine() = 0;
+};
+
+// Reads exactly `count` records, one per line, making exactly `count` requests.
+std::vector<ModelRecord> ReadModelFile(LineSource& lines, int count);
+
+// The value of the decimal number ([+-]digits[.digits]) at the start of `text`,
+// correctly rounded; 0 when the text does not start with one. Never fails:
+// a number beyond the range of a double is held at the largest finite double.
+double LeadingNumber(std::string_view text);
+
+} // namespace selvane

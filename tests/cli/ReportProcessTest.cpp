@@ -1,0 +1,181 @@
+// selvane-report run as its own process: exit statuses, standard streams and the
+// environment, which calls into the library cannot show.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "CliTestSupport.h"
+#include "analysis/Report.h"
+#include "analysis/Statistics.h"
+#include "analysis/TextLines.h"
+
+namespace selvane::test {
+namespace {
+
+const std::string kEnd(kLineEnd);
+
+struct Process {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text)
+{
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+#endif
+}
+
+std::string Slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReportProcessTest : public testing::Test {
+protected:
+    // `before` goes in front of the program (environment, a pipe), `after` follows
+    // the arguments (a redirection of standard input).
+    Process Launch(const std::string& args, const std::string& before = "",
+                   const std::string& after = "") const
+    {
+        const auto out = m_folder.Path() / "stdout";
+        const auto err = m_folder.Path() / "stderr";
+        std::string command = before + Quote(SELVANE_REPORT_EXE) + " " + args + " " + after + " >" +
+                              Quote(out.string()) + " 2>" + Quote(err.string());
+#ifdef _WIN32
+        // cmd.exe strips the outer pair of quotes of what it is given.
+        command = "\"" + command + "\"";
+#endif
+        const int raw = std::system(command.c_str());
+        Process process;
+#ifdef _WIN32
+        process.status = raw;
+#else
+        process.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+        process.out = Slurp(out);
+        process.err = Slurp(err);
+        return process;
+    }
+
+    TempFolder m_folder;
+};
+
+const std::string kThreeModels = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
+
+// The report without its date line, which depends on the minute of the run.
+std::string AfterDateLine(const std::string& report)
+{
+    const auto end = report.find(kEnd);
+    return end == std::string::npos ? report : report.substr(end + kEnd.size());
+}
+
+TEST_F(ReportProcessTest, PrintsTheWindowsReportOnStandardOutput)
+{
+    const std::string file = m_folder.Write("models.txt", kThreeModels);
+    const Process run = Launch(Quote(file));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+
+    std::istringstream in(kThreeModels);
+    StreamLineSource lines(in);
+    const auto records = ReadModelFile(lines, 3);
+    const ReportText expected = BuildReport(records, CompareModels(records), file, "", "");
+    EXPECT_EQ(run.out.rfind("Date: ", 0), 0u) << run.out;
+    EXPECT_EQ(AfterDateLine(run.out), AfterDateLine(expected.body + expected.closing));
+}
+
+TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
+{
+    const std::string zero = m_folder.Write("zero.txt", "A\t0\nB\t5\n");
+    const std::string high = m_folder.Write("high.txt", "A\t99999999999\nB\t99999999999\n");
+    const std::string missing = (m_folder.Path() / "absent.txt").string();
+    const struct {
+        const char* meaning;
+        std::string args;
+        int status;
+        std::string err; // the start of standard error
+        bool printed;
+    } cases[] = {
+        {"zero warning, then the report", Quote(zero), 0,
+         "BIC value of zero. Results are probably invalid. Check the data." + kEnd, true},
+        {"no low BIC", Quote(high), 1, "Sorry, can't find low BIC value. Check the data." + kEnd,
+         false},
+        {"missing file", Quote(missing), 1, "The file \"" + missing + "\" was not found.", false},
+        {"count out of range", "-n 100 " + Quote(zero), 2,
+         "Please enter a valid number of models in the set (2-99)." + kEnd, false},
+        {"unknown option", "--colour " + Quote(zero), 2, "selvane-report: unknown option", false},
+        {"no file", "", 2, "selvane-report: missing FILE", false},
+        {"help", "--help", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const Process run = Launch(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+        EXPECT_EQ(run.out.empty(), !c.printed);
+    }
+}
+
+TEST_F(ReportProcessTest, ReadsStandardInput)
+{
+    const std::string file = m_folder.Write("models.txt", kThreeModels);
+    const Process redirected = Launch("--format csv -", "", "<" + Quote(file));
+    EXPECT_EQ(redirected.status, 0) << redirected.err;
+    EXPECT_EQ(ParseCsv(redirected.out).size(), 4u);
+
+#ifndef _WIN32
+    // A pipe cannot be read twice, so counting the models must not need a second pass.
+    const Process piped = Launch("-", "cat " + Quote(file) + " | ");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("File: -" + kEnd), std::string::npos);
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(ReportProcessTest, LocaleThatIsNotInstalledFallsBackToTheClassicOne)
+{
+    const std::string file = m_folder.Write("models.txt", kThreeModels);
+    const Process run = Launch(Quote(file), "LC_ALL=xx_XX.nowhere LANG=xx_XX.nowhere ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // The classic locale's short date and the hours and minutes.
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex("^Date: \\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d\n")))
+        << run.out.substr(0, 40);
+}
+
+TEST_F(ReportProcessTest, OutputThatCannotBeWrittenIsAFailure)
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const std::string file = m_folder.Write("models.txt", kThreeModels);
+    const std::string command = Quote(SELVANE_REPORT_EXE) + " " + Quote(file) + " >/dev/full 2>" +
+                                Quote((m_folder.Path() / "err").string());
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(Slurp(m_folder.Path() / "err").find("could not be written"), std::string::npos);
+}
+#endif
+
+} // namespace
+} // namespace selvane::test

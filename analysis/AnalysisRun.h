@@ -1,14 +1,14 @@
 #pragma once
 
+#include "analysis/ModelFile.h"
+#include "analysis/Statistics.h"
+#include "analysis/TextLines.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "analysis/ModelFile.h"
-#include "analysis/Statistics.h"
-#include "analysis/TextLines.h"
 
 namespace selvane {
 

@@ -20,6 +20,9 @@ class LineSource {
 public:
     virtual ~LineSource() = default;
     virtual std::string NextLine() = 0;
+    // True once reading stopped on an input error rather than at the end of the data;
+    // the lines handed out until then are all that could be read.
+    virtual bool ReadFailed() const { return false; }
 };
 
 // Reads exactly `count` records, one per line, making exactly `count` requests.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "analysis/ModelFile.h"
+#include "analysis/Statistics.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "analysis/ModelFile.h"
-#include "analysis/Statistics.h"
 
 namespace selvane {
 
@@ -17,6 +17,9 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 #else
 inline constexpr std::string_view kLineEnd = "\n";
 #endif
+
+// The line that credits the program's author, in the report's closing block.
+inline constexpr std::string_view kByLine = "Selvane 1.1 \u00A9 2020 by Tomas Verhoek";
 
 // Prints `value` by one of the report's digit patterns: "+########0.0###",
 // "#######0.00##", "0.00##" or "#####0.0#".

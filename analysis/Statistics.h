@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "analysis/ModelFile.h"
+
+#include <vector>
 
 namespace selvane {
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "analysis/ModelFile.h"
+
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <variant>
-
-#include "analysis/ModelFile.h"
 
 namespace selvane {
 
@@ -14,15 +15,34 @@ namespace selvane {
 // long line is kept, so that any line is read in bounded memory.
 class StreamLineSource final : public LineSource {
 public:
+    // The most bytes of one line that are kept. A data line needs only a name of
+    // eight characters and the number after it, so nothing past this point can change
+    // a record in practice; the rest of a longer line is skipped, not stored.
+    static constexpr std::size_t kLineHeadBytes = 64 * 1024;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
     explicit StreamLineSource(std::istream& in);
+    ~StreamLineSource() override;
     std::string NextLine() override;
 
-    // Set when reading stopped on an input error rather than at the end of the data.
-    bool ReadFailed() const { return m_failed; }
+    // Whether every line has been handed out: nothing but an empty remainder is left.
+    // Reads ahead when needed, so it is not const.
+    bool AtEnd();
+
+    // Set when a line was asked for that an input error cut short or kept back.
+    bool ReadFailed() const override { return m_failed; }
 
 private:
+    bool Fill();
+
     std::istream& m_in;
+    std::unique_ptr<char[]> m_chunk;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
     bool m_atStart = true;
+    bool m_afterCr = false; // an LF right after a CR belongs to the same line end
+    bool m_atEnd = false;
+    bool m_inputError = false; // the last read stopped on an error
     bool m_failed = false;
 };
 

@@ -1,0 +1,165 @@
+#include "analysis/TextLines.h"
+
+#include "analysis/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <system_error>
+
+namespace selvane {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class FileLineSource final : public LineSource {
+public:
+    explicit FileLineSource(const std::filesystem::path& path)
+        : m_file(path, std::ios::in | std::ios::binary)
+    {
+    }
+
+    bool IsOpen() const { return m_file.is_open(); }
+    std::string NextLine() override { return m_lines.NextLine(); }
+    bool ReadFailed() const override { return m_lines.ReadFailed(); }
+
+private:
+    std::ifstream m_file;
+    StreamLineSource m_lines{m_file};
+};
+
+FileProblem Unreadable(const std::string& pathUtf8, std::string_view reason)
+{
+    return {"The file \"" + pathUtf8 + "\" cannot be read: " + std::string(reason)};
+}
+
+} // namespace
+
+StreamLineSource::StreamLineSource(std::istream& in)
+    : m_in(in), m_chunk(std::make_unique<char[]>(kChunkBytes))
+{
+}
+
+StreamLineSource::~StreamLineSource() = default;
+
+bool StreamLineSource::Fill()
+{
+    if (m_atEnd) {
+        // Only an error before the end of what was asked for counts: lines that were
+        // wholly read before it are sound.
+        m_failed = m_failed || m_inputError;
+        return false;
+    }
+    m_in.read(m_chunk.get(), static_cast<std::streamsize>(kChunkBytes));
+    m_pos = 0;
+    m_end = static_cast<std::size_t>(m_in.gcount());
+    m_inputError = m_in.bad();
+    if (!m_in) {
+        m_atEnd = true;
+    }
+    if (m_atStart) {
+        m_atStart = false;
+        // The first read fills the chunk unless the data is shorter, so a mark at the
+        // very start lies wholly inside it.
+        if (std::string_view(m_chunk.get(), m_end).starts_with(kByteOrderMark)) {
+            m_pos = kByteOrderMark.size();
+        }
+    }
+    if (m_pos < m_end) {
+        return true;
+    }
+    m_failed = m_failed || m_inputError;
+    return false;
+}
+
+bool StreamLineSource::AtEnd()
+{
+    while (m_pos < m_end || Fill()) {
+        if (m_afterCr && m_chunk[m_pos] == '\n') {
+            ++m_pos;
+            m_afterCr = false;
+            continue;
+        }
+        m_afterCr = false;
+        return false;
+    }
+    return true;
+}
+
+std::string StreamLineSource::NextLine()
+{
+    std::string head;
+    while (m_pos < m_end || Fill()) {
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (m_chunk[m_pos] == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char* const begin = m_chunk.get() + m_pos;
+        const char* const end = m_chunk.get() + m_end;
+        const char* const stop =
+            std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        const auto room = kLineHeadBytes - head.size();
+        head.append(begin, std::min(static_cast<std::size_t>(stop - begin), room));
+        if (stop == end) {
+            m_pos = m_end;
+            continue;
+        }
+        m_afterCr = *stop == '\r';
+        m_pos = static_cast<std::size_t>(stop + 1 - m_chunk.get());
+        break;
+    }
+    return RepairUtf8(head);
+}
+
+std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8)
+{
+    // From UTF-8 explicitly, so that names outside the ANSI code page open on Windows.
+    const std::filesystem::path path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(pathUtf8.data()), pathUtf8.size()));
+
+    // Only a regular file is opened: opening a FIFO would block until a writer came,
+    // and a device such as /dev/zero never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+        break;
+    case std::filesystem::file_type::not_found:
+        return Unreadable(pathUtf8, "it does not exist.");
+    case std::filesystem::file_type::directory:
+        return Unreadable(pathUtf8, "it is a folder, not a data file.");
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return Unreadable(pathUtf8, "it is a device, not a data file.");
+    case std::filesystem::file_type::fifo:
+        return Unreadable(pathUtf8, "it is a pipe, not a data file.");
+    case std::filesystem::file_type::socket:
+        return Unreadable(pathUtf8, "it is a socket, not a data file.");
+    default:
+        if (error == std::errc::permission_denied) {
+            return Unreadable(pathUtf8, "permission to read it was denied.");
+        }
+        if (error) {
+            return Unreadable(pathUtf8, "its type could not be determined.");
+        }
+        return Unreadable(pathUtf8, "it is not a regular file.");
+    }
+
+    errno = 0;
+    auto lines = std::make_unique<FileLineSource>(path);
+    if (!lines->IsOpen()) {
+        if (errno == EACCES || errno == EPERM) {
+            return Unreadable(pathUtf8, "permission to read it was denied.");
+        }
+        return Unreadable(pathUtf8, "it could not be opened.");
+    }
+    return std::unique_ptr<LineSource>(std::move(lines));
+}
+
+} // namespace selvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace selvane {
+
+// `bytes` with every ill-formed UTF-8 sequence replaced by U+FFFD, one per maximal
+// ill-formed subpart (the replacement practice Unicode recommends).
+std::string RepairUtf8(std::string_view bytes);
+
+// The number of code points in valid UTF-8 text.
+std::size_t CodePointCount(std::string_view text);
+
+// The first `count` code points of valid UTF-8 text (all of it when shorter).
+std::string_view FirstCodePoints(std::string_view text, std::size_t count);
+
+} // namespace selvane

@@ -1,0 +1,90 @@
+#include "tests/analysis/FakeHost.h"
+
+namespace selvane::test {
+
+StringLines::StringLines(std::string text, std::function<void()> onClose)
+    : m_stream(std::move(text)), m_onClose(std::move(onClose))
+{
+}
+
+StringLines::~StringLines()
+{
+    if (m_onClose) {
+        m_onClose();
+    }
+}
+
+std::string FakeHost::CountFieldText()
+{
+    calls.push_back("CountFieldText");
+    return countText;
+}
+
+void FakeHost::FocusCountField()
+{
+    calls.push_back("FocusCountField");
+}
+
+void FakeHost::ShowMessage(const std::string& text)
+{
+    calls.push_back("ShowMessage:" + text);
+}
+
+std::optional<std::string> FakeHost::ChooseDataFile()
+{
+    calls.push_back("ChooseDataFile");
+    return chosenFile;
+}
+
+bool FakeHost::FileExists(const std::string& file)
+{
+    calls.push_back("FileExists:" + file);
+    return fileExists;
+}
+
+std::variant<std::unique_ptr<LineSource>, FileProblem>
+FakeHost::OpenTextLines(const std::string& file)
+{
+    calls.push_back("OpenTextLines:" + file);
+    if (openLines) {
+        return openLines(file);
+    }
+    return std::make_unique<StringLines>(fileText, [this] { calls.push_back("CloseTextLines"); });
+}
+
+std::string FakeHost::ShortDateNow()
+{
+    calls.push_back("ShortDateNow");
+    return date;
+}
+
+std::string FakeHost::ShortTimeNow()
+{
+    calls.push_back("ShortTimeNow");
+    return time;
+}
+
+std::string FakeHost::ResultsText()
+{
+    calls.push_back("ResultsText");
+    return results;
+}
+
+void FakeHost::SetResultsText(const std::string& text)
+{
+    calls.push_back("SetResultsText");
+    results = text;
+}
+
+void FakeHost::ShowResults()
+{
+    calls.push_back("ShowResults");
+    resultsVisible = true;
+}
+
+void FakeHost::SetResultsBold(int start, int length)
+{
+    calls.push_back("SetResultsBold:" + std::to_string(start) + "," + std::to_string(length));
+}
+
+} // namespace selvane::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "analysis/AnalysisRun.h"
+#include "analysis/TextLines.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace selvane::test {
+
+#ifdef _WIN32
+inline const std::string kEol = "\r\n";
+#else
+inline const std::string kEol = "\n";
+#endif
+
+// Lines of an in-memory text, through the same line source the program's files use.
+class StringLines final : public LineSource {
+public:
+    explicit StringLines(std::string text, std::function<void()> onClose = {});
+    ~StringLines() override;
+    std::string NextLine() override { return m_lines.NextLine(); }
+    bool ReadFailed() const override { return m_lines.ReadFailed(); }
+
+private:
+    std::istringstream m_stream;
+    StreamLineSource m_lines{m_stream};
+    std::function<void()> m_onClose;
+};
+
+// A host that records every call, in order, as "Operation" or "Operation:argument".
+class FakeHost : public AnalysisHost {
+public:
+    std::string countText;
+    std::optional<std::string> chosenFile = "/data/models.txt";
+    bool fileExists = true;
+    std::string fileText;
+    // Replaces the in-memory file when set.
+    std::function<std::variant<std::unique_ptr<LineSource>, FileProblem>(const std::string&)>
+        openLines;
+    std::string date = "13/12/2024";
+    std::string time = "14:30";
+    std::string results;
+    bool resultsVisible = false;
+    std::vector<std::string> calls;
+
+    std::string CountFieldText() override;
+    void FocusCountField() override;
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> ChooseDataFile() override;
+    bool FileExists(const std::string& file) override;
+    std::variant<std::unique_ptr<LineSource>, FileProblem>
+    OpenTextLines(const std::string& file) override;
+    std::string ShortDateNow() override;
+    std::string ShortTimeNow() override;
+    std::string ResultsText() override;
+    void SetResultsText(const std::string& text) override;
+    void ShowResults() override;
+    void SetResultsBold(int start, int length) override;
+};
+
+} // namespace selvane::test

@@ -1,0 +1,162 @@
+#include "analysis/ModelFile.h"
+
+#include "tests/analysis/FakeHost.h"
+#include "tests/analysis/RowName.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace selvane {
+namespace {
+
+using test::StringLines;
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    int count;
+    std::vector<ModelRecord> expected;
+
+    friend void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ReadModelFileTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadModelFileTest, ReadsRecords)
+{
+    StringLines lines(GetParam().file);
+    EXPECT_EQ(ReadModelFile(lines, GetParam().count), GetParam().expected);
+}
+
+const std::vector<ModelRecord> kExample = {{"NCM", 67.82}, {"DUM", 74.15}, {"CXM", 72.03}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadModelFileTest,
+    testing::Values(
+        ReadCase{"tabs_and_lf", "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n", 3, kExample},
+        ReadCase{"cr_lf_line_ends", "NCM\t67.82\r\nDUM\t74.15\r\nCXM\t72.03\r\n", 3, kExample},
+        ReadCase{"cr_line_ends", "NCM\t67.82\rDUM\t74.15\rCXM\t72.03", 3, kExample},
+        ReadCase{"commas_and_tabs_mixed", "NCM,67.82\nDUM\t74.15\nCXM,72.03", 3, kExample},
+        ReadCase{"two_cr_are_two_line_ends", "A\t1\r\rB\t2", 3, {{"A", 1}, {"", 0}, {"B", 2}}},
+        ReadCase{"lf_then_cr_are_two_line_ends", "A\t1\n\rB\t2", 3, {{"A", 1}, {"", 0}, {"B", 2}}},
+        ReadCase{"two_tabs_leave_the_bic_empty", "NCM\t\t67.82\nB\t1", 2, {{"NCM", 0}, {"B", 1}}},
+        ReadCase{"tab_before_the_name_moves_it_to_the_bic",
+                 "\tNCM\t67.82\n\t12abc",
+                 2,
+                 {{"", 0}, {"", 12}}},
+        ReadCase{"decimal_comma_cuts_the_number", "NCM\t67,82\nB\t1", 2, {{"NCM", 67}, {"B", 1}}},
+        ReadCase{
+            "third_column_is_ignored", "NCM\t67.82\t.86\nB\t1,9", 2, {{"NCM", 67.82}, {"B", 1}}},
+        ReadCase{"header_line_is_a_model_with_bic_zero",
+                 "Model\tBIC\nA\t5",
+                 2,
+                 {{"Model", 0}, {"A", 5}}},
+        ReadCase{"blanks_stay_in_the_name_and_trail_the_value",
+                 " NCM \t67.82  \nB\t1",
+                 2,
+                 {{" NCM ", 67.82}, {"B", 1}}},
+        ReadCase{
+            "line_without_separator_has_no_bic", "NCM 67.82\nB\t1", 2, {{"NCM 67.8", 0}, {"B", 1}}},
+        ReadCase{"name_of_ten_letters_keeps_eight",
+                 "ABCDEFGHIJ\t1\nABCDEFGH\t2",
+                 2,
+                 {{"ABCDEFGH", 1}, {"ABCDEFGH", 2}}},
+        ReadCase{"nine_accented_letters_keep_eight_whole_letters",
+                 "ÄÖÜÉÈÊËÏÎ\t1\nB\t2",
+                 2,
+                 {{"ÄÖÜÉÈÊËÏ", 1}, {"B", 2}}},
+        ReadCase{"character_beyond_the_bmp_counts_as_one",
+                 "😀ABCDEFGHI\t1\nB\t2",
+                 2,
+                 {{"😀ABCDEFG", 1}, {"B", 2}}},
+        ReadCase{"byte_order_mark_at_the_start_is_skipped",
+                 "\xEF\xBB\xBFNCM\t1\nB\t2",
+                 2,
+                 {{"NCM", 1}, {"B", 2}}},
+        ReadCase{"byte_order_mark_later_is_a_character",
+                 "A\t1\n\xEF\xBB\xBF"
+                 "B\t2",
+                 2,
+                 {{"A", 1},
+                  {"\xEF\xBB\xBF"
+                   "B",
+                   2}}},
+        ReadCase{"invalid_utf8_becomes_replacement_character",
+                 "N\xFFM\t1\nB\t2",
+                 2,
+                 {{"N\xEF\xBF\xBDM", 1}, {"B", 2}}},
+        ReadCase{
+            "blank_line_among_the_first_n", "A\t1\n\nB\t2\n", 3, {{"A", 1}, {"", 0}, {"B", 2}}},
+        ReadCase{"missing_lines_give_empty_name_and_zero",
+                 "NCM\t67.82\n",
+                 3,
+                 {{"NCM", 67.82}, {"", 0}, {"", 0}}},
+        ReadCase{"empty_file", "", 2, {{"", 0}, {"", 0}}},
+        ReadCase{
+            "lines_after_n_are_ignored", "A\t1\nB\t2\nC\t3\n\xFF\xFE", 2, {{"A", 1}, {"B", 2}}}),
+    test::RowName());
+
+class CountingLines final : public LineSource {
+public:
+    int requests = 0;
+    std::string NextLine() override
+    {
+        ++requests;
+        return "M\t1";
+    }
+};
+
+TEST(ReadModelFileTest, MakesExactlyNRequests)
+{
+    CountingLines lines;
+    EXPECT_EQ(ReadModelFile(lines, 5).size(), 5u);
+    EXPECT_EQ(lines.requests, 5);
+}
+
+struct NumberCase {
+    const char* name;
+    std::string text;
+    double expected;
+
+    friend void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LeadingNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(LeadingNumberTest, ReadsTheLeadingDecimal)
+{
+    const double value = LeadingNumber(GetParam().text);
+    // Exact: the conversion must round correctly, not merely closely.
+    EXPECT_EQ(value, GetParam().expected);
+    EXPECT_TRUE(std::isfinite(value));
+}
+
+constexpr double kMax = std::numeric_limits<double>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingNumberTest,
+    testing::Values(
+        NumberCase{"decimal", "67.82", 67.82}, NumberCase{"trailing_text", "74.15xyz", 74.15},
+        NumberCase{"minus", "-12.5", -12.5}, NumberCase{"plus", "+3", 3.0},
+        NumberCase{"integer", "05", 5.0}, NumberCase{"letters", "abc", 0.0},
+        NumberCase{"empty", "", 0.0}, NumberCase{"leading_blank_is_not_skipped", " 5", 0.0},
+        NumberCase{"leading_point_is_not_a_number", ".86", 0.0},
+        NumberCase{"sign_then_point", "-.5", 0.0},
+        NumberCase{"point_without_digits_stops", "5.", 5.0},
+        NumberCase{"second_point_stops", "1.2.3", 1.2},
+        NumberCase{"exponent_is_not_read", "1.5E3", 1.5}, NumberCase{"nan", "nan", 0.0},
+        NumberCase{"inf", "inf", 0.0}, NumberCase{"infinity", "-infinity", 0.0},
+        NumberCase{"hex_float_reads_its_leading_zero", "0x1p3", 0.0},
+        NumberCase{"plus_alone", "+", 0.0}, NumberCase{"minus_alone", "-", 0.0},
+        NumberCase{"many_digits_round_correctly", "123456789012345678901234567890.123",
+                   123456789012345678901234567890.123},
+        NumberCase{"just_above_a_halfway_point", "9007199254740993.0000000000001",
+                   9007199254740994.0},
+        NumberCase{"too_large_is_held_at_the_largest_double", std::string(400, '9'), kMax},
+        NumberCase{"too_large_negative_is_held_at_its_sign", "-" + std::string(400, '9'), -kMax},
+        NumberCase{"too_small_is_zero", "0." + std::string(400, '0') + "1", 0.0}),
+    test::RowName());
+
+} // namespace
+} // namespace selvane

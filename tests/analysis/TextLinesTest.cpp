@@ -1,0 +1,198 @@
+#include "analysis/TextLines.h"
+
+#include "tests/analysis/FakeHost.h"
+#include "tests/analysis/RowName.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <streambuf>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace selvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::StringLines;
+
+TEST(StreamLineSourceTest, LongLineKeepsOnlyItsHead)
+{
+    const std::string longLine = "NCM\t67.82" + std::string(10 * 1024 * 1024, 'x');
+    StringLines lines(longLine + "\r\nDUM\t74.15\n");
+    const std::string first = lines.NextLine();
+    EXPECT_LE(first.size(), StreamLineSource::kLineHeadBytes);
+    EXPECT_LE(first.capacity(), 2 * StreamLineSource::kLineHeadBytes);
+    EXPECT_EQ(first.substr(0, 9), "NCM\t67.82");
+    EXPECT_EQ(lines.NextLine(), "DUM\t74.15");
+    EXPECT_EQ(lines.NextLine(), "");
+}
+
+TEST(StreamLineSourceTest, CrLfSplitAcrossReadsIsOneLineEnd)
+{
+    const std::string beforeCr(StreamLineSource::kChunkBytes - 1, 'a');
+    StringLines lines(beforeCr + "\r\nB\t2\n");
+    EXPECT_EQ(lines.NextLine(), beforeCr);
+    EXPECT_EQ(lines.NextLine(), "B\t2");
+}
+
+TEST(StreamLineSourceTest, PastTheEndGivesEmptyLines)
+{
+    StringLines lines("last line without end");
+    EXPECT_EQ(lines.NextLine(), "last line without end");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines.NextLine(), "");
+    }
+    EXPECT_FALSE(lines.ReadFailed());
+}
+
+// Hands out its text, then fails the way a vanished disk does.
+class FailingBuffer final : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : m_text(std::move(text)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_given) {
+            throw std::runtime_error("device gone");
+        }
+        m_given = true;
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+        return traits_type::to_int_type(m_text.front());
+    }
+
+private:
+    std::string m_text;
+    bool m_given = false;
+};
+
+struct FailureCase {
+    const char* name;
+    bool lastLineEnded; // whether the data before the error ends with a line end
+    int linesAsked;
+    bool failed;
+
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ReadFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReadFailureTest, ReportsAnErrorOnlyWhenItCutsTheLinesAskedFor)
+{
+    // One full read of two short lines and a long one; the next read fails.
+    std::string text = "A\t1\nB\t2\n";
+    text.resize(StreamLineSource::kChunkBytes - 1, 'x');
+    text += GetParam().lastLineEnded ? '\n' : 'x';
+    FailingBuffer buffer(text);
+    std::istream in(&buffer);
+    StreamLineSource lines(in);
+    EXPECT_EQ(lines.NextLine(), "A\t1");
+    for (int i = 1; i < GetParam().linesAsked; ++i) {
+        lines.NextLine();
+    }
+    EXPECT_EQ(lines.ReadFailed(), GetParam().failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailureTest,
+    testing::Values(FailureCase{"error_after_the_lines_asked_for", true, 3, false},
+                    FailureCase{"error_cuts_the_last_line_asked_for", false, 3, true},
+                    FailureCase{"error_before_a_line_asked_for", true, 4, true}),
+    test::RowName());
+
+class OpenFileLinesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("selvane-lines-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const fs::path path = m_dir / fs::path(std::u8string(name.begin(), name.end()));
+        std::ofstream(path, std::ios::binary) << text;
+        return Utf8(path);
+    }
+    static std::string Utf8(const fs::path& path)
+    {
+        const std::u8string text = path.u8string();
+        return {text.begin(), text.end()};
+    }
+
+    fs::path m_dir;
+};
+
+std::string ProblemOf(const std::variant<std::unique_ptr<LineSource>, FileProblem>& opened)
+{
+    const auto* problem = std::get_if<FileProblem>(&opened);
+    return problem ? problem->message : "(opened)";
+}
+
+TEST_F(OpenFileLinesTest, ReadsARegularFileWithANonAsciiName)
+{
+    const std::string path = Write("modèle Ωmega.txt", "NCM\t67.82\r\nDUM\t74.15\r\n");
+    auto opened = OpenFileLines(path);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LineSource>>(opened)) << ProblemOf(opened);
+    LineSource& lines = *std::get<std::unique_ptr<LineSource>>(opened);
+    EXPECT_EQ(lines.NextLine(), "NCM\t67.82");
+    EXPECT_EQ(lines.NextLine(), "DUM\t74.15");
+    EXPECT_EQ(lines.NextLine(), "");
+    EXPECT_FALSE(lines.ReadFailed());
+}
+
+TEST_F(OpenFileLinesTest, RefusesAFolder)
+{
+    const std::string path = Utf8(m_dir);
+    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+              "The file \"" + path + "\" cannot be read: it is a folder, not a data file.");
+}
+
+TEST_F(OpenFileLinesTest, RefusesADevice)
+{
+    EXPECT_EQ(ProblemOf(OpenFileLines("/dev/zero")),
+              "The file \"/dev/zero\" cannot be read: it is a device, not a data file.");
+}
+
+TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
+{
+    const std::string path = Utf8(m_dir / "pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto pending = std::async(std::launch::async, [&path] { return OpenFileLines(path); });
+    if (pending.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+        // Opening the pipe blocked: a writer releases it so that the test can end.
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "OpenFileLines blocked on a pipe";
+    }
+    EXPECT_EQ(ProblemOf(pending.get()),
+              "The file \"" + path + "\" cannot be read: it is a pipe, not a data file.");
+}
+
+TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    const std::string path = Write("locked.txt", "A\t1\n");
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+              "The file \"" + path + "\" cannot be read: permission to read it was denied.");
+}
+
+TEST_F(OpenFileLinesTest, ReportsAFileThatVanished)
+{
+    const std::string path = Utf8(m_dir / "gone.txt");
+    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+              "The file \"" + path + "\" cannot be read: it does not exist.");
+}
+
+} // namespace
+} // namespace selvane

@@ -2,6 +2,7 @@
 
 #include "analysis/Report.h"
 #include "tests/analysis/FakeHost.h"
+#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
 
 #include <filesystem>
@@ -209,7 +210,7 @@ protected:
     void ExpectRefused(const std::string& path, const std::string& reason)
     {
         m_host.chosenFile = path;
-        EXPECT_FALSE(RunAnalysis(m_host));
+        EXPECT_FALSE(test::WithoutBlockingOn(path, [this] { return RunAnalysis(m_host); }));
         ASSERT_GE(m_host.calls.size(), 2u);
         EXPECT_EQ(m_host.calls.end()[-2],
                   "ShowMessage:The file \"" + path + "\" cannot be read: " + reason);

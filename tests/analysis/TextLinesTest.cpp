@@ -1,13 +1,11 @@
 #include "analysis/TextLines.h"
 
 #include "tests/analysis/FakeHost.h"
+#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
 
-#include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <streambuf>
@@ -166,13 +164,8 @@ TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
 {
     const std::string path = Utf8(m_dir / "pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    auto pending = std::async(std::launch::async, [&path] { return OpenFileLines(path); });
-    if (pending.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
-        // Opening the pipe blocked: a writer releases it so that the test can end.
-        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
-        ADD_FAILURE() << "OpenFileLines blocked on a pipe";
-    }
-    EXPECT_EQ(ProblemOf(pending.get()),
+    const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
+    EXPECT_EQ(ProblemOf(opened),
               "The file \"" + path + "\" cannot be read: it is a pipe, not a data file.");
 }
 

@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -40,7 +40,8 @@ struct DataFiles {
 
     DataFiles()
     {
-        dir = fs::temp_directory_path() / ("selvane-bench-" + std::to_string(::getpid()));
+        dir =
+            fs::temp_directory_path() / ("selvane-bench-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);
         small = (dir / "small.txt").string();
         large = (dir / "large.txt").string();

@@ -2,16 +2,21 @@
 
 #include "analysis/Report.h"
 #include "tests/analysis/FakeHost.h"
-#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
+#include "tests/analysis/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <streambuf>
+
+#ifndef _WIN32
+#include "tests/analysis/PipeGuard.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace selvane {
 namespace {
@@ -194,17 +199,12 @@ class PickedFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("selvane-run-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
         m_host.countText = "3";
         m_host.results = "earlier report";
         m_host.openLines = [](const std::string& file) {
             return OpenFileLines(file);
         };
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs on `path` and checks that the run ended on `reason` with the report untouched.
     void ExpectRefused(const std::string& path, const std::string& reason)
@@ -219,15 +219,16 @@ protected:
         EXPECT_FALSE(m_host.resultsVisible);
     }
 
-    fs::path m_dir;
+    test::TempDir m_dir;
     FakeHost m_host;
 };
 
 TEST_F(PickedFileTest, Folder)
 {
-    ExpectRefused(m_dir.string(), "it is a folder, not a data file.");
+    ExpectRefused(m_dir.path().string(), "it is a folder, not a data file.");
 }
 
+#ifndef _WIN32
 TEST_F(PickedFileTest, EndlessDevice)
 {
     ExpectRefused("/dev/zero", "it is a device, not a data file.");
@@ -235,14 +236,16 @@ TEST_F(PickedFileTest, EndlessDevice)
 
 TEST_F(PickedFileTest, Pipe)
 {
-    const std::string path = (m_dir / "pipe").string();
+    const std::string path = (m_dir.path() / "pipe").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     ExpectRefused(path, "it is a pipe, not a data file.");
 }
 
+#endif
+
 TEST_F(PickedFileTest, GiganticLineIsReadInPart)
 {
-    const std::string path = (m_dir / "long.txt").string();
+    const std::string path = (m_dir.path() / "long.txt").string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "NCM\t67.82" << std::string(10 * 1024 * 1024, '7') << "\nDUM\t74.15\nCXM\t72.03\n";

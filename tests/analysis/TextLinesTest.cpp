@@ -1,16 +1,21 @@
 #include "analysis/TextLines.h"
 
 #include "tests/analysis/FakeHost.h"
-#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
+#include "tests/analysis/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <streambuf>
+
+#ifndef _WIN32
+#include "tests/analysis/PipeGuard.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace selvane {
 namespace {
@@ -105,18 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OpenFileLinesTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("selvane-lines-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Write(const std::string& name, const std::string& text)
     {
-        const fs::path path = m_dir / fs::path(std::u8string(name.begin(), name.end()));
+        const fs::path path = m_dir.path() / fs::path(std::u8string(name.begin(), name.end()));
         std::ofstream(path, std::ios::binary) << text;
         return Utf8(path);
     }
@@ -126,7 +122,7 @@ protected:
         return {text.begin(), text.end()};
     }
 
-    fs::path m_dir;
+    test::TempDir m_dir;
 };
 
 std::string ProblemOf(const std::variant<std::unique_ptr<LineSource>, FileProblem>& opened)
@@ -149,11 +145,13 @@ TEST_F(OpenFileLinesTest, ReadsARegularFileWithANonAsciiName)
 
 TEST_F(OpenFileLinesTest, RefusesAFolder)
 {
-    const std::string path = Utf8(m_dir);
+    const std::string path = Utf8(m_dir.path());
     EXPECT_EQ(ProblemOf(OpenFileLines(path)),
               "The file \"" + path + "\" cannot be read: it is a folder, not a data file.");
 }
 
+#ifndef _WIN32
+// Devices, pipes and permission bits as POSIX systems have them.
 TEST_F(OpenFileLinesTest, RefusesADevice)
 {
     EXPECT_EQ(ProblemOf(OpenFileLines("/dev/zero")),
@@ -162,7 +160,7 @@ TEST_F(OpenFileLinesTest, RefusesADevice)
 
 TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
 {
-    const std::string path = Utf8(m_dir / "pipe");
+    const std::string path = Utf8(m_dir.path() / "pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
     EXPECT_EQ(ProblemOf(opened),
@@ -180,9 +178,11 @@ TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)
               "The file \"" + path + "\" cannot be read: permission to read it was denied.");
 }
 
+#endif
+
 TEST_F(OpenFileLinesTest, ReportsAFileThatVanished)
 {
-    const std::string path = Utf8(m_dir / "gone.txt");
+    const std::string path = Utf8(m_dir.path() / "gone.txt");
     EXPECT_EQ(ProblemOf(OpenFileLines(path)),
               "The file \"" + path + "\" cannot be read: it does not exist.");
 }

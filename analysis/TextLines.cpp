@@ -43,8 +43,6 @@ StreamLineSource::StreamLineSource(std::istream& in)
 {
 }
 
-StreamLineSource::~StreamLineSource() = default;
-
 bool StreamLineSource::Fill()
 {
     if (m_atEnd) {

@@ -22,7 +22,6 @@ public:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
     explicit StreamLineSource(std::istream& in);
-    ~StreamLineSource() override;
     std::string NextLine() override;
 
     // Whether every line has been handed out: nothing but an empty remainder is left.

@@ -25,6 +25,7 @@ public:
     ~StringLines() override;
     std::string NextLine() override { return m_lines.NextLine(); }
     bool ReadFailed() const override { return m_lines.ReadFailed(); }
+    bool AtEnd() { return m_lines.AtEnd(); }
 
 private:
     std::istringstream m_stream;

@@ -53,6 +53,22 @@ TEST(StreamLineSourceTest, PastTheEndGivesEmptyLines)
     EXPECT_FALSE(lines.ReadFailed());
 }
 
+TEST(StreamLineSourceTest, AtEndOnlyWhenNoLineRemains)
+{
+    StringLines ended("A\r\nB\r\n");
+    EXPECT_FALSE(ended.AtEnd());
+    ended.NextLine();
+    EXPECT_FALSE(ended.AtEnd());
+    ended.NextLine();
+    EXPECT_TRUE(ended.AtEnd()); // the last LF belongs to the CR before it
+
+    StringLines blankLast("A\n\n");
+    blankLast.NextLine();
+    EXPECT_FALSE(blankLast.AtEnd());
+    EXPECT_EQ(blankLast.NextLine(), "");
+    EXPECT_TRUE(blankLast.AtEnd());
+}
+
 // Hands out its text, then fails the way a vanished disk does.
 class FailingBuffer final : public std::streambuf {
 public:

@@ -5,7 +5,7 @@ selvane_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libxcb1-dev
 )
 
 # Installs the named packages that are not installed yet (as root, or through sudo).

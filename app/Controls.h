@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QFont;
+class QKeyEvent;
+
+namespace selvane {
+
+// A transparent area that shows a backdrop picture at its own size from the top-left
+// corner and does nothing else.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent);
+    void SetBackdrop(const QPixmap& picture);
+    const QPixmap& Backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_backdrop;
+};
+
+// "System", the platform's user-interface font, at `pointSize` points; 0 keeps the
+// platform's default size.
+QFont SystemFont(int pointSize, bool bold = false);
+
+// Makes a window visible and brings it to the front without waiting for it.
+void ShowWindow(QWidget* window);
+
+// The key as the windows' key handlers see it: one character whose code names the
+// key (8 Backspace, 9 Tab, 13 Return, 28 to 31 the arrows, 127 Delete, control codes
+// for Ctrl with a letter, otherwise the typed character). Nothing for a key that
+// types nothing by itself, such as Shift.
+std::optional<QString> KeyText(const QKeyEvent& event);
+
+// The code of a key text from KeyText.
+char32_t KeyCode(const QString& key);
+
+// Runs `handler` with the key text before `control` sees a key; a true result drops
+// the key. The Edit menu's shortcuts pass by: they are menu commands, not typing.
+using KeyDownHandler = std::function<bool(const QString& key)>;
+void OnKeyDown(QWidget* control, KeyDownHandler handler);
+
+// Runs `handler` when the left mouse button goes down on `control`, before the
+// control reacts; a true result claims the press.
+using MouseDownHandler = std::function<bool(int x, int y)>;
+void OnMouseDown(QWidget* control, MouseDownHandler handler);
+
+} // namespace selvane

@@ -1,0 +1,3 @@
+#include "app/Selvane.h"
+
+Selvane::Selvane(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -1,0 +1,67 @@
+#include "app/Startup.h"
+
+#include "app/MenuBar1.h"
+#include "app/Pictures.h"
+#include "app/Selvane.h"
+#include "ui/ControlWnd.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+namespace selvane {
+
+void DeleteTopLevelWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->parent())
+            windows.append(w);
+    }
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+}
+
+void _EarlyStartup()
+{
+    // Fractional scale factors as the screen reports them, so that 150 % stays 150 %.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+std::unique_ptr<Selvane> _NewAppInstance(int& argc, char** argv)
+{
+    auto app = std::make_unique<Selvane>(argc, argv);
+    app->setApplicationName(QString::fromUtf8(version::kPackageInfo));
+    app->setApplicationVersion(QString::fromUtf8(version::kShort));
+    // Qt has no menu bar shared by all windows; each window builds its own from this one.
+    MenuBar1::instance();
+    if (const QPixmap icon = Icon256(); !icon.isNull())
+        app->setWindowIcon(QIcon(icon));
+    return app;
+}
+
+void _LateStartup()
+{
+    _MakeDefaultView();
+}
+
+void _MakeDefaultView()
+{
+    ControlWnd::instance();
+}
+
+int RunSelvane(int& argc, char** argv)
+{
+    _EarlyStartup();
+    const std::unique_ptr<Selvane> app = _NewAppInstance(argc, argv);
+    QTimer::singleShot(0, app.get(), &_LateStartup);
+    const int status = QApplication::exec();
+    // The windows still open when the loop ends go with the application object.
+    DeleteTopLevelWindows();
+    return status;
+}
+
+} // namespace selvane

@@ -1,0 +1,194 @@
+#include "UiTestSupport.h"
+#include "ui/ControlWnd.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using namespace selvane;
+
+namespace {
+
+const QString kEmptyMessage = u"Please enter the number of models in the set (2-99).\n"_qs;
+const QString kRangeMessage = u"Please enter a valid number of models in the set (2-99).\n"_qs;
+const QString kSorryMessage = u"Sorry, can't find low BIC value. Check the data."_qs;
+const QString kZeroMessage = u"BIC value of zero. Results are probably invalid. Check the data."_qs;
+const QString kExample = u"NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n"_qs;
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QString& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(content.toUtf8());
+    return path;
+}
+
+// Presses "Load Data File" as a user does, with the mouse.
+void PressLoad(test::MainWindowUnderTest& w)
+{
+    auto* calc = w.window->findChild<QPushButton*>(u"calcBtn"_qs);
+    QTest::mousePress(calc, Qt::LeftButton);
+    QTest::mouseRelease(calc, Qt::LeftButton);
+}
+
+// Whether the character at `offset`, counted in code points of the report, shows bold.
+bool BoldAt(const QTextEdit* area, qsizetype offset)
+{
+    const QString text = area->toPlainText();
+    const QList<uint> codePoints = text.toUcs4();
+    int position = 0;
+    for (qsizetype i = 0; i < offset; ++i)
+        position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+    QTextCursor cursor(area->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat().fontWeight() == QFont::Bold;
+}
+
+} // namespace
+
+class ControlWndRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { SELVANE_VERIFY_NO_WINDOW_LEFT(); }
+
+    void runsThatEndEarly_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("file"); // "-" cancels the dialog
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("dialogs");
+
+        QTest::newRow("empty field") << ""
+                                     << "-"
+                                     << "" << QStringList{kEmptyMessage} << 0;
+        QTest::newRow("one model") << "1"
+                                   << "-"
+                                   << "" << QStringList{kRangeMessage} << 0;
+        QTest::newRow("zero models written 00") << "00"
+                                                << "-"
+                                                << "" << QStringList{kRangeMessage} << 0;
+        QTest::newRow("dialog cancelled") << "3"
+                                          << "-"
+                                          << "" << QStringList{} << 1;
+        QTest::newRow("file gone") << "3"
+                                   << "gone.txt"
+                                   << "" << QStringList{} << 1;
+        QTest::newRow("no BIC low enough") << "2"
+                                           << "high.txt"
+                                           << "A\t99999999999\nB\t123456789012\n"
+                                           << QStringList{kSorryMessage} << 1;
+    }
+
+    // A run that ends early leaves an earlier report as it was; a message puts the
+    // focus back into the number field, a silent end leaves it where it was.
+    void runsThatEndEarly()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, file);
+        QFETCH(QString, content);
+        QFETCH(QStringList, messages);
+        QFETCH(int, dialogs);
+
+        QTemporaryDir dir;
+        test::TestScope scope;
+        if (file != u"-"_qs)
+            scope.fake.files.push_back(content.isEmpty() ? dir.filePath(file)
+                                                         : WriteFile(dir, file, content));
+        test::MainWindowUnderTest w;
+        QVERIFY(w.active);
+        w.ShowReport(u"earlier report\n"_qs);
+        w.pFld->setText(count);
+
+        PressLoad(w);
+
+        QCOMPARE(scope.fake.messages, messages);
+        QCOMPARE(scope.fake.fileDialogs, dialogs);
+        QCOMPARE(w.results->toPlainText(), u"earlier report\n"_qs);
+        QVERIFY(w.results->isVisible());
+        QCOMPARE(w.pFld->hasFocus(), !messages.isEmpty());
+        QCOMPARE(w.pFld->text(), count);
+        w.window->close();
+    }
+
+    // Two runs without a key in between: the second report follows the first one's
+    // closing block, and the bold range stays where the first run put it.
+    void reportsStack()
+    {
+        QTemporaryDir dir;
+        test::TestScope scope;
+        scope.fake.stepSeconds = 25 * 3600; // a second reading of the clock would show
+        const QString path = WriteFile(dir, u"example.txt"_qs, kExample);
+        scope.fake.files = {path, path};
+        test::MainWindowUnderTest w;
+        QVERIFY(w.active);
+        w.pFld->setText(u"3"_qs);
+
+        PressLoad(w);
+        QVERIFY(w.results->isVisible());
+        const QString first = w.results->toPlainText();
+        PressLoad(w);
+        const QString both = w.results->toPlainText();
+
+        QVERIFY(scope.fake.messages.isEmpty());
+        QCOMPARE(scope.fake.clockReads, 2);
+        // Date and time of one reading of the clock, in the short forms of the locale.
+        QVERIFY(first.startsWith(u"Date: 3/5/24  2:07 PM\nFile: "_qs + path + u'\n'));
+        QVERIFY(first.endsWith(u"\n\n"_qs));
+        QVERIFY(both.startsWith(first));
+        QVERIFY(both.mid(first.size()).startsWith(u"Date: 3/6/24  3:07"_qs));
+        QCOMPARE(both.count(u"NCM"_qs), 2);
+        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1})
+            QVERIFY2(!BoldAt(w.results, offset), qPrintable(QString::number(offset)));
+        for (const qsizetype offset : {1, 50, 100})
+            QVERIFY2(BoldAt(w.results, offset), qPrintable(QString::number(offset)));
+        w.window->close();
+    }
+
+    // Offsets count characters; one beyond the basic plane takes two places in the
+    // text area's document, and the bold range must still end after 100 characters.
+    void boldRangeCountsCharacters()
+    {
+        QTemporaryDir dir;
+        test::TestScope scope;
+        scope.fake.files = {WriteFile(dir, u"\U0001F600\U0001F600.txt"_qs, kExample)};
+        test::MainWindowUnderTest w;
+        QVERIFY(w.active);
+        w.pFld->setText(u"3"_qs);
+
+        PressLoad(w);
+
+        QVERIFY(w.results->toPlainText().contains(u"\U0001F600"_qs));
+        QVERIFY(BoldAt(w.results, 100));
+        QVERIFY(!BoldAt(w.results, 101));
+        w.window->close();
+    }
+
+    void zeroBicWarnsAndReports()
+    {
+        QTemporaryDir dir;
+        test::TestScope scope;
+        scope.fake.files = {WriteFile(dir, u"zero.txt"_qs, u"A\t0\nB\t5\n"_qs)};
+        test::MainWindowUnderTest w;
+        QVERIFY(w.active);
+        w.pFld->setText(u"2"_qs);
+
+        PressLoad(w);
+
+        QCOMPARE(scope.fake.messages, QStringList{kZeroMessage});
+        QVERIFY(w.results->isVisible());
+        QVERIFY(w.results->toPlainText().startsWith(u"Date: "_qs));
+        w.window->close();
+    }
+};
+
+QTEST_MAIN(ControlWndRunTest)
+#include "ControlWndRunTest.moc"

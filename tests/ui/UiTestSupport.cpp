@@ -1,0 +1,70 @@
+#include "UiTestSupport.h"
+
+#include "app/Startup.h"
+#include "ui/ControlWnd.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace selvane::test {
+
+void FakePlatform::ShowMessage(QWidget*, const QString& text)
+{
+    messages.append(text);
+}
+
+std::optional<QString> FakePlatform::ChooseExistingFile(QWidget*)
+{
+    ++fileDialogs;
+    if (files.empty())
+        return std::nullopt;
+    std::optional<QString> answer = files.front();
+    files.pop_front();
+    return answer;
+}
+
+QDateTime FakePlatform::Now()
+{
+    ++clockReads;
+    const QDateTime reading = now;
+    now = now.addSecs(stepSeconds);
+    return reading;
+}
+
+MainWindowUnderTest::MainWindowUnderTest()
+{
+    window = ControlWnd::instance();
+    window->activateWindow();
+    active = QTest::qWaitForWindowActive(window);
+    pFld = window->findChild<QLineEdit*>(QStringLiteral("pFld"));
+    results = window->findChild<QTextEdit*>(QStringLiteral("ResultsFld"));
+}
+
+void MainWindowUnderTest::ShowReport(const QString& text)
+{
+    results->setPlainText(text);
+    results->show();
+}
+
+QStringList OpenWindows()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            names.append(w->objectName().isEmpty()
+                             ? QString::fromLatin1(w->metaObject()->className())
+                             : w->objectName());
+    }
+    return names;
+}
+
+void DeleteAllWindows()
+{
+    DeleteTopLevelWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace selvane::test

@@ -2,6 +2,7 @@
 
 #include "analysis/Report.h"
 #include "tests/analysis/FakeHost.h"
+#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
 #include "tests/analysis/TempDir.h"
 
@@ -12,8 +13,6 @@
 #include <streambuf>
 
 #ifndef _WIN32
-#include "tests/analysis/PipeGuard.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 #endif

@@ -1,10 +1,25 @@
 #pragma once
 
+#include <string>
+
+#ifdef _WIN32
+
+namespace selvane::test {
+
+// Windows has no FIFOs to block on.
+template <class Work> auto WithoutBlockingOn(const std::string&, Work work)
+{
+    return work();
+}
+
+} // namespace selvane::test
+
+#else
+
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
-#include <string>
 #include <unistd.h>
 
 namespace selvane::test {
@@ -22,3 +37,5 @@ template <class Work> auto WithoutBlockingOn(const std::string& pipe, Work work)
 }
 
 } // namespace selvane::test
+
+#endif

@@ -94,6 +94,16 @@ QFont SystemFont(int pointSize, bool bold)
     return font;
 }
 
+void SetTextControlColours(QWidget* control)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    control->setPalette(palette);
+}
+
 void ShowWindow(QWidget* window)
 {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

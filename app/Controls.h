@@ -31,6 +31,9 @@ private:
 // platform's default size.
 QFont SystemFont(int pointSize, bool bold = false);
 
+// Black text on white; the selection shows only while the control has the focus.
+void SetTextControlColours(QWidget* control);
+
 // Makes a window visible and brings it to the front without waiting for it.
 void ShowWindow(QWidget* window);
 

@@ -3,7 +3,7 @@
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "app/Selvane.h"
-#include "ui/ControlWnd.h"
+#include "ui/AboutWnd.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -38,6 +38,9 @@ std::unique_ptr<Selvane> _NewAppInstance(int& argc, char** argv)
     app->setApplicationVersion(QString::fromUtf8(version::kShort));
     // Qt has no menu bar shared by all windows; each window builds its own from this one.
     MenuBar1::instance();
+    // The windows decide when the program ends: hiding the splash before the main
+    // window shows must not end it.
+    app->setQuitOnLastWindowClosed(false);
     if (const QPixmap icon = Icon256(); !icon.isNull())
         app->setWindowIcon(QIcon(icon));
     return app;
@@ -50,7 +53,7 @@ void _LateStartup()
 
 void _MakeDefaultView()
 {
-    ControlWnd::instance();
+    AboutWnd::instance();
 }
 
 int RunSelvane(int& argc, char** argv)

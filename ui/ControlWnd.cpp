@@ -6,6 +6,8 @@
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
+#include "ui/AboutWnd.h"
+#include "ui/helpWnd.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -33,18 +35,6 @@ const QColor kByLineColour(0x65, 0xCC, 0xFD);
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A text control with black text on white, whose selection shows only while it
-// has the focus.
-void SetTextColours(QWidget* control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Text, kBlack);
-    palette.setColor(QPalette::Base, kWhite);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, kWhite);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, kBlack);
-    control->setPalette(palette);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
@@ -88,6 +78,11 @@ ControlWnd* ControlWnd::instance()
     if (!g_instance)
         g_instance = new ControlWnd;
     return g_instance;
+}
+
+bool ControlWnd::exists()
+{
+    return !g_instance.isNull();
 }
 
 ControlWnd::ControlWnd()
@@ -139,13 +134,14 @@ void ControlWnd::_CreateControls0()
     pFld->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), pFld));
     pFld->setFocusPolicy(Qt::StrongFocus);
-    SetTextColours(pFld);
+    SetTextControlColours(pFld);
     OnKeyDown(pFld, [this](const QString& key) { return pFld_KeyDown(key); });
 
     clearBtn = MakeButton(m_content, "clearBtn", "Clear", {300, 530, 100, 50});
     OnMouseDown(clearBtn, [this](int x, int y) { return clearBtn_MouseDown(x, y); });
 
     helpBtn = MakeButton(m_content, "helpBtn", "Information", {554, 531, 100, 50});
+    OnMouseDown(helpBtn, [this](int x, int y) { return helpBtn_MouseDown(x, y); });
 
     calcBtn = MakeButton(m_content, "calcBtn", "Load Data File", {45, 530, 125, 50});
     OnMouseDown(calcBtn, [this](int x, int y) { return calcBtn_MouseDown(x, y); });
@@ -159,7 +155,7 @@ void ControlWnd::_CreateControls0()
     ResultsFld->setTabChangesFocus(true);
     ResultsFld->setFocusPolicy(Qt::ClickFocus);
     ResultsFld->setAlignment(Qt::AlignLeft);
-    SetTextColours(ResultsFld);
+    SetTextControlColours(ResultsFld);
     ResultsFld->hide();
     OnKeyDown(ResultsFld, [this](const QString& key) { return ResultsFld_KeyDown(key); });
 
@@ -191,6 +187,8 @@ void ControlWnd::_CreateControls0()
 void ControlWnd::AddMenuHandlers()
 {
     m_menuBar->AddHandler(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    m_menuBar->AddHandler(QStringLiteral("InfoItem"), [this] { return _InfoItem_Action(); });
+    m_menuBar->AddHandler(QStringLiteral("AboutItem"), [this] { return _AboutItem_Action(); });
 }
 
 bool ControlWnd::pFld_KeyDown(const QString& key)
@@ -214,6 +212,12 @@ bool ControlWnd::clearBtn_MouseDown(int, int)
     ResultsFld->clear();
     ResultsFld->hide();
     pFld->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool ControlWnd::helpBtn_MouseDown(int, int)
+{
+    ShowWindow(helpWnd::instance());
     return false;
 }
 
@@ -259,6 +263,18 @@ void ControlWnd::Event_Close()
 bool ControlWnd::_FileQuit_Action()
 {
     QuitApplication(0);
+    return true;
+}
+
+bool ControlWnd::_InfoItem_Action()
+{
+    ShowWindow(helpWnd::instance());
+    return true;
+}
+
+bool ControlWnd::_AboutItem_Action()
+{
+    ShowWindow(AboutWnd::instance());
     return true;
 }
 

@@ -22,6 +22,8 @@ class ControlWnd : public QMainWindow, public selvane::AnalysisHost {
 public:
     // The one main window; the first request creates and opens it.
     static ControlWnd* instance();
+    // Whether the main window has been created (and not yet closed).
+    static bool exists();
 
     std::string CountFieldText() override;
     void FocusCountField() override;
@@ -51,6 +53,7 @@ private:
     bool pFld_KeyDown(const QString& key);
     void pFld_Open();
     bool clearBtn_MouseDown(int x, int y);
+    bool helpBtn_MouseDown(int x, int y);
     bool calcBtn_MouseDown(int x, int y);
     bool ResultsFld_KeyDown(const QString& key);
     void ResultsFld_Open();
@@ -58,6 +61,8 @@ private:
 
     void Event_Close();
     bool _FileQuit_Action();
+    bool _InfoItem_Action();
+    bool _AboutItem_Action();
 
     QWidget* m_content = nullptr;
     selvane::WindowMenuBar* m_menuBar = nullptr;

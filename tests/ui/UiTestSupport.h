@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -56,6 +57,23 @@ struct MainWindowUnderTest {
     QLineEdit* pFld = nullptr;
     QTextEdit* results = nullptr;
 };
+
+// The top-level windows of class T, shown or hidden.
+template <typename T> QList<T*> Windows()
+{
+    QList<T*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<T*>(w))
+            found.append(window);
+    }
+    return found;
+}
+
+template <typename T> T* FindWindow()
+{
+    const QList<T*> found = Windows<T>();
+    return found.isEmpty() ? nullptr : found.first();
+}
 
 // The names of the visible top-level windows.
 QStringList OpenWindows();

@@ -22,3 +22,15 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine.
+selvane_windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  googletest wine wine64 file
+)
+
+# scripts/check-package: the .deb, a clean Debian 12 root, the desktop file checks and a display.
+selvane_package_packages=(
+  dpkg-dev debootstrap desktop-file-utils appstream
+  xvfb x11-utils xdotool imagemagick
+)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/Report.h"
+
 #include <QApplication>
 #include <string_view>
 
@@ -14,6 +16,7 @@ inline constexpr int kBug = 0;
 inline constexpr int kNonRelease = 0;
 inline constexpr int kStageFinal = 3;
 inline constexpr std::string_view kShort = "1.1";
+inline constexpr std::string_view kLong = kByLine;
 inline constexpr std::string_view kPackageInfo = "Selvane";
 } // namespace version
 

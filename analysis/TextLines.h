@@ -18,8 +18,8 @@ public:
     // The most bytes of one line that are kept. A data line needs only a name of
     // eight characters and the number after it, so nothing past this point can change
     // a record in practice; the rest of a longer line is skipped, not stored.
-    static constexpr std::size_t kLineHeadBytes = 64 * 1024;
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    static constexpr std::size_t kLineHeadBytes = std::size_t{64} * 1024;
+    static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
     explicit StreamLineSource(std::istream& in);
     std::string NextLine() override;

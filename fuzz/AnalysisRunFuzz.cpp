@@ -84,7 +84,6 @@ std::vector<std::string> Lines(std::string_view text)
 
 void CheckReport(const test::FakeHost& host, const selvane::RunOutcome& outcome)
 {
-    Require(host.results.find("nan") == std::string::npos, "no nan in the report");
     const std::vector<std::string> lines = Lines(host.results);
     const std::size_t count = outcome.records.size();
     Require(lines.size() == count + 13, "the report has N + 13 lines");
@@ -95,6 +94,9 @@ void CheckReport(const test::FakeHost& host, const selvane::RunOutcome& outcome)
     Require(lines[4] == kHeader, "header");
     for (std::size_t i = 0; i < count; ++i) {
         Require(lines[6 + i] == ExpectedRow(outcome, i), "model row");
+        // A name is the user's text and may well read "nan"; the numbers after it may not.
+        const std::string numbers = lines[6 + i].substr(Cell(outcome.records[i].name, 20).size());
+        Require(numbers.find("nan") == std::string::npos, "no nan in the report");
     }
     Require(lines[7 + count] == "* BIC posterior probability or Schwarz weight", "footnote");
     Require(lines[8 + count] == "** Bayes Factor with best model compared to each candidate model",

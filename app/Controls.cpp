@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -92,6 +94,17 @@ QFont SystemFont(int pointSize, bool bold)
         font.setPixelSize(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void FitFontToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const int available = label->contentsRect().width();
+    while (font.pixelSize() > 1 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > available) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
 }
 
 void SetTextControlColours(QWidget* control)

@@ -8,6 +8,7 @@
 
 class QFont;
 class QKeyEvent;
+class QLabel;
 
 namespace selvane {
 
@@ -30,6 +31,11 @@ private:
 // "System", the platform's user-interface font, at `pointSize` points; 0 keeps the
 // platform's default size.
 QFont SystemFont(int pointSize, bool bold = false);
+
+// Shrinks a label's font just enough that its whole text fits the label's fixed width:
+// the fixed geometry suits a narrow user-interface font, and a wider one (DejaVu Sans
+// on Linux) would cut the text off.
+void FitFontToWidth(QLabel* label);
 
 // Black text on white; the selection shows only while the control has the focus.
 void SetTextControlColours(QWidget* control);

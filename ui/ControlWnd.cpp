@@ -178,6 +178,7 @@ void ControlWnd::_CreateControls0()
     NumFld->setObjectName(QStringLiteral("NumFld"));
     NumFld->setGeometry(50, 165, 184, 22);
     NumFld->setFont(SystemFont(14, true));
+    FitFontToWidth(NumFld);
     QPalette prompt = NumFld->palette();
     prompt.setColor(QPalette::WindowText, kBlack);
     NumFld->setPalette(prompt);

@@ -2,6 +2,7 @@
 #include "app/Controls.h"
 #include "ui/ControlWnd.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,7 +102,11 @@ private slots:
         QCOMPARE(control->parentWidget()->objectName(), parent.isEmpty() ? QString() : parent);
         QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), geometry);
         if (fontSize > 0) {
-            QCOMPARE(control->font().pixelSize(), fontSize);
+            // The prompt may shrink to fit a wide platform font; see promptFitsItsWidth.
+            if (control->objectName() == u"NumFld"_qs)
+                QVERIFY(control->font().pixelSize() <= fontSize);
+            else
+                QCOMPARE(control->font().pixelSize(), fontSize);
             QCOMPARE(control->font().family(), SystemFont(0).family());
             QCOMPARE(control->font().bold(), bold);
             QVERIFY(!control->font().italic());
@@ -109,6 +114,24 @@ private slots:
         }
         QCOMPARE(control->isVisible(), visible);
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabStop);
+        window->close();
+    }
+
+    void promptFitsItsWidth()
+    {
+        test::TestScope scope;
+        ControlWnd* window = OpenMainWindow();
+        QVERIFY(window);
+        auto* prompt = Control<QLabel>(window, "NumFld");
+        QVERIFY(QFontMetrics(prompt->font()).horizontalAdvance(prompt->text()) <=
+                prompt->contentsRect().width());
+        // Shrunk no further than needed: one pixel more would not fit.
+        if (prompt->font().pixelSize() < 14) {
+            QFont larger = prompt->font();
+            larger.setPixelSize(larger.pixelSize() + 1);
+            QVERIFY(QFontMetrics(larger).horizontalAdvance(prompt->text()) >
+                    prompt->contentsRect().width());
+        }
         window->close();
     }
 

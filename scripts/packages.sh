@@ -5,6 +5,7 @@ selvane_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  clang libclang-rt-14-dev llvm clang-tidy cppcheck
   xvfb xauth x11-utils libxcb1-dev
 )
 

@@ -83,7 +83,10 @@ int main(int argc, char** argv)
     }
     const std::string command = argv[1];
     const std::string title = argv[2];
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    // Disconnected on every return, or the sanitizer build reports the connection leaked.
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    xcb_connection_t* c = connection.get();
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "xwindow: no X display\n");
         return 2;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -21,9 +22,10 @@ std::optional<QString> FakePlatform::ChooseExistingFile(QWidget*)
     ++fileDialogs;
     if (files.empty())
         return std::nullopt;
-    std::optional<QString> answer = files.front();
-    files.pop_front();
-    return answer;
+    // Returned straight from the queue: with a local optional<QString>, GCC 12 at
+    // -O2 warns of an uninitialised QString that is not.
+    const auto drop = qScopeGuard([this] { files.pop_front(); });
+    return files.front();
 }
 
 QDateTime FakePlatform::Now()

@@ -1,5 +1,6 @@
 # The Debian package, made by `cpack -G DEB` in a build tree (scripts/check-package makes and
-# tries it). It installs under /usr whatever the build's own install prefix is.
+# tries it). It installs under /usr, the DEB generator's own prefix, whatever the build's
+# install prefix is.
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tomas Verhoek")
@@ -12,7 +13,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "the best model, its BIC posterior probability (Schwarz weight) and the Bayes"
   "factor of the best model against it. The package holds the desktop program"
   "and the command-line companion selvane-report.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

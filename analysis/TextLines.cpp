@@ -15,22 +15,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-class FileLineSource final : public LineSource {
-public:
-    explicit FileLineSource(const std::filesystem::path& path)
-        : m_file(path, std::ios::in | std::ios::binary)
-    {
-    }
-
-    bool IsOpen() const { return m_file.is_open(); }
-    std::string NextLine() override { return m_lines.NextLine(); }
-    bool ReadFailed() const override { return m_lines.ReadFailed(); }
-
-private:
-    std::ifstream m_file;
-    StreamLineSource m_lines{m_file};
-};
-
 FileProblem Unreadable(const std::string& pathUtf8, std::string_view reason)
 {
     return {"The file \"" + pathUtf8 + "\" cannot be read: " + std::string(reason)};
@@ -115,11 +99,20 @@ std::string StreamLineSource::NextLine()
     return RepairUtf8(head);
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8)
+FileLineSource::FileLineSource(const std::filesystem::path& path)
+    : m_file(path, std::ios::in | std::ios::binary)
 {
-    // From UTF-8 explicitly, so that names outside the ANSI code page open on Windows.
-    const std::filesystem::path path(
+}
+
+std::filesystem::path PathFromUtf8(const std::string& pathUtf8)
+{
+    return std::filesystem::path(
         std::u8string_view(reinterpret_cast<const char8_t*>(pathUtf8.data()), pathUtf8.size()));
+}
+
+std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const std::string& pathUtf8)
+{
+    const std::filesystem::path path = PathFromUtf8(pathUtf8);
 
     // Only a regular file is opened: opening a FIFO would block until a writer came,
     // and a device such as /dev/zero never ends.
@@ -157,7 +150,17 @@ std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::
         }
         return Unreadable(pathUtf8, "it could not be opened.");
     }
-    return std::unique_ptr<LineSource>(std::move(lines));
+    return lines;
+}
+
+std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8)
+{
+    auto opened = OpenDataFile(pathUtf8);
+    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+        return std::move(*problem);
+    }
+    return std::unique_ptr<LineSource>(
+        std::get<std::unique_ptr<FileLineSource>>(std::move(opened)));
 }
 
 } // namespace selvane

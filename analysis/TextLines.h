@@ -3,6 +3,8 @@
 #include "analysis/ModelFile.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -50,8 +52,30 @@ struct FileProblem {
     std::string message;
 };
 
+// The lines of an open data file, handed out as StreamLineSource hands them out.
+class FileLineSource final : public LineSource {
+public:
+    explicit FileLineSource(const std::filesystem::path& path);
+
+    bool IsOpen() const { return m_file.is_open(); }
+    std::string NextLine() override { return m_lines.NextLine(); }
+    bool AtEnd() { return m_lines.AtEnd(); }
+    bool ReadFailed() const override { return m_lines.ReadFailed(); }
+
+private:
+    std::ifstream m_file;
+    StreamLineSource m_lines{m_file};
+};
+
+// A path from its UTF-8 text, so that names outside the ANSI code page open on Windows.
+std::filesystem::path PathFromUtf8(const std::string& pathUtf8);
+
 // Opens a regular file for reading; anything else (a folder, a device, a pipe)
 // or a failed open gives the reason instead.
+std::variant<std::unique_ptr<FileLineSource>, FileProblem>
+OpenDataFile(const std::string& pathUtf8);
+
+// OpenDataFile for callers that need only the lines.
 std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8);
 
 } // namespace selvane

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <istream>
 #include <locale>
@@ -103,12 +102,6 @@ void WriteMessage(std::ostream& err, std::string_view text)
     }
 }
 
-std::filesystem::path PathFromUtf8(const std::string& pathUtf8)
-{
-    return std::filesystem::path(
-        std::u8string_view(reinterpret_cast<const char8_t*>(pathUtf8.data()), pathUtf8.size()));
-}
-
 bool IsStandardInput(const std::string& file)
 {
     return file == kStandardInput;
@@ -145,7 +138,8 @@ class LeadingLines final : public LineSource {
 public:
     // At most kMostModels line heads are kept: a non-blank line past them makes
     // the set too large, and reading stops there.
-    explicit LeadingLines(StreamLineSource& source)
+    // `source` is a StreamLineSource or a FileLineSource: each can tell where its data ends.
+    template <typename ReadAheadSource> explicit LeadingLines(ReadAheadSource& source)
     {
         std::size_t count = 0;
         while (!source.AtEnd()) {
@@ -256,25 +250,19 @@ std::optional<CountedData> CountFromData(const std::string& file, Streams stream
     if (!CheckFileExists(file, streams.err)) {
         return std::nullopt;
     }
-    std::ifstream stream;
-    std::istream* in = &streams.in;
-    if (!IsStandardInput(file)) {
-        // The same checks and wording as the window's open; its lines are not used
-        // because the count needs to know where the data ends.
-        auto opened = OpenFileLines(file);
+    std::unique_ptr<LeadingLines> lines;
+    if (IsStandardInput(file)) {
+        StreamLineSource source(streams.in);
+        lines = std::make_unique<LeadingLines>(source);
+    } else {
+        // The window's opener, for the same checks and wording.
+        auto opened = OpenDataFile(file);
         if (const auto* problem = std::get_if<FileProblem>(&opened)) {
             WriteMessage(streams.err, problem->message);
             return std::nullopt;
         }
-        stream.open(PathFromUtf8(file), std::ios::in | std::ios::binary);
-        if (!stream.is_open()) {
-            WriteMessage(streams.err, "The file \"" + file + "\" could not be opened.");
-            return std::nullopt;
-        }
-        in = &stream;
+        lines = std::make_unique<LeadingLines>(*std::get<std::unique_ptr<FileLineSource>>(opened));
     }
-    StreamLineSource source(*in);
-    auto lines = std::make_unique<LeadingLines>(source);
     const std::string shownName =
         IsStandardInput(file) ? std::string("Standard input") : "The file \"" + file + "\"";
     std::size_t count = lines->Count();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <type_traits>
 
 namespace selvane {
 
@@ -31,53 +32,32 @@ MenuItemDef Separator(const char* name)
             EditCommand::None};
 }
 
-void Edit(QLineEdit& field, EditCommand command)
+// QLineEdit and QTextEdit share the names of their editing slots; only deleting the
+// selection differs.
+template <typename TextControl> void Edit(TextControl& control, EditCommand command)
 {
     switch (command) {
     case EditCommand::Undo:
-        field.undo();
+        control.undo();
         break;
     case EditCommand::Cut:
-        field.cut();
+        control.cut();
         break;
     case EditCommand::Copy:
-        field.copy();
+        control.copy();
         break;
     case EditCommand::Paste:
-        field.paste();
+        control.paste();
         break;
     case EditCommand::Delete:
-        field.del();
+        if constexpr (std::is_same_v<TextControl, QLineEdit>) {
+            control.del();
+        } else if (!control.isReadOnly()) {
+            control.textCursor().removeSelectedText();
+        }
         break;
     case EditCommand::SelectAll:
-        field.selectAll();
-        break;
-    case EditCommand::None:
-        break;
-    }
-}
-
-void Edit(QTextEdit& area, EditCommand command)
-{
-    switch (command) {
-    case EditCommand::Undo:
-        area.undo();
-        break;
-    case EditCommand::Cut:
-        area.cut();
-        break;
-    case EditCommand::Copy:
-        area.copy();
-        break;
-    case EditCommand::Paste:
-        area.paste();
-        break;
-    case EditCommand::Delete:
-        if (!area.isReadOnly())
-            area.textCursor().removeSelectedText();
-        break;
-    case EditCommand::SelectAll:
-        area.selectAll();
+        control.selectAll();
         break;
     case EditCommand::None:
         break;

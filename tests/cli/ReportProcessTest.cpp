@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -48,31 +50,87 @@ std::string Slurp(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+#ifdef _WIN32
+std::wstring Widen(const std::string& utf8)
+{
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+
+// Starts the program itself, without cmd.exe in between, with its standard streams on files.
+Process RunDirectly(const std::string& commandLine, const std::filesystem::path& input,
+                    const std::filesystem::path& out, const std::filesystem::path& err)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [&](const std::filesystem::path& file, DWORD access, DWORD disposition) {
+        return CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput =
+        open(input.empty() ? std::filesystem::path(L"NUL") : input, GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = open(out, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = open(err, GENERIC_WRITE, CREATE_ALWAYS);
+
+    Process process;
+    std::wstring command = Widen(commandLine);
+    PROCESS_INFORMATION started{};
+    // Creating a process can fail for reasons of the machine alone (a busy Wine server); that is
+    // not the program's doing, so it gets a few tries before the test reports it.
+    BOOL created = FALSE;
+    for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+        created = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &startup, &started);
+    }
+    const DWORD createError = created ? 0 : GetLastError();
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        CloseHandle(handle);
+    }
+    if (!created) {
+        process.err = "CreateProcess failed with error " + std::to_string(createError);
+        return process;
+    }
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    process.status = static_cast<int>(code);
+    process.out = Slurp(out);
+    process.err = Slurp(err);
+    return process;
+}
+#endif
+
 class ReportProcessTest : public testing::Test {
 protected:
-    // `before` goes in front of the program (environment, a pipe), `after` follows
-    // the arguments (a redirection of standard input).
-    Process Launch(const std::string& args, const std::string& before = "",
-                   const std::string& after = "") const
+    // `input` becomes standard input; `before` goes in front of the program (environment, a
+    // pipe) where a POSIX shell starts it.
+    Process Launch(const std::string& args, const std::filesystem::path& input = {},
+                   [[maybe_unused]] const std::string& before = "") const
     {
         const auto out = m_folder.Path() / "stdout";
         const auto err = m_folder.Path() / "stderr";
-        std::string command = before + Quote(SELVANE_REPORT_EXE) + " " + args + " " + after + " >" +
-                              Quote(out.string()) + " 2>" + Quote(err.string());
 #ifdef _WIN32
-        // cmd.exe strips the outer pair of quotes of what it is given.
-        command = "\"" + command + "\"";
-#endif
+        return RunDirectly(Quote(SELVANE_REPORT_EXE) + " " + args, input, out, err);
+#else
+        std::string command = before + Quote(SELVANE_REPORT_EXE) + " " + args;
+        if (!input.empty()) {
+            command += " <" + Quote(input.string());
+        }
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
         const int raw = std::system(command.c_str());
         Process process;
-#ifdef _WIN32
-        process.status = raw;
-#else
         process.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
         process.out = Slurp(out);
         process.err = Slurp(err);
         return process;
+#endif
     }
 
     TempFolder m_folder;
@@ -137,13 +195,13 @@ TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
 TEST_F(ReportProcessTest, ReadsStandardInput)
 {
     const std::string file = m_folder.Write("models.txt", kThreeModels);
-    const Process redirected = Launch("--format csv -", "", "<" + Quote(file));
+    const Process redirected = Launch("--format csv -", file);
     EXPECT_EQ(redirected.status, 0) << redirected.err;
     EXPECT_EQ(ParseCsv(redirected.out).size(), 4u);
 
 #ifndef _WIN32
     // A pipe cannot be read twice, so counting the models must not need a second pass.
-    const Process piped = Launch("-", "cat " + Quote(file) + " | ");
+    const Process piped = Launch("-", {}, "cat " + Quote(file) + " | ");
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_NE(piped.out.find("File: -" + kEnd), std::string::npos);
 #endif
@@ -153,7 +211,7 @@ TEST_F(ReportProcessTest, ReadsStandardInput)
 TEST_F(ReportProcessTest, LocaleThatIsNotInstalledFallsBackToTheClassicOne)
 {
     const std::string file = m_folder.Write("models.txt", kThreeModels);
-    const Process run = Launch(Quote(file), "LC_ALL=xx_XX.nowhere LANG=xx_XX.nowhere ");
+    const Process run = Launch(Quote(file), {}, "LC_ALL=xx_XX.nowhere LANG=xx_XX.nowhere ");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     // The classic locale's short date and the hours and minutes.

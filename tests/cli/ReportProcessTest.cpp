@@ -195,7 +195,7 @@ TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
 TEST_F(ReportProcessTest, ReadsStandardInput)
 {
     const std::string file = m_folder.Write("models.txt", kThreeModels);
-    const Process redirected = Launch("--format csv -", file);
+    const Process redirected = Launch("--format csv -", PathFromUtf8(file));
     EXPECT_EQ(redirected.status, 0) << redirected.err;
     EXPECT_EQ(ParseCsv(redirected.out).size(), 4u);
 

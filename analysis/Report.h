@@ -2,6 +2,7 @@
 
 #include "analysis/ModelFile.h"
 #include "analysis/Statistics.h"
+#include "analysis/Version.h"
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr std::string_view kLineEnd = "\n";
 #endif
 
-// The line that credits the program's author, in the report's closing block.
-inline constexpr std::string_view kByLine = "Selvane 1.1 \u00A9 2020 by Tomas Verhoek";
+// The line that credits the program's authors, in the report's closing block.
+inline constexpr std::string_view kByLine = version::kByLine;
 
 // Prints `value` by one of the report's digit patterns: "+########0.0###",
 // "#######0.00##", "0.00##" or "#####0.0#".

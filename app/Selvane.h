@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/Report.h"
+#include "analysis/Version.h"
 
 #include <QApplication>
 #include <string_view>
@@ -10,12 +10,8 @@ namespace selvane {
 // Version data that Qt has no field for; the name and the short version go on
 // the application object itself.
 namespace version {
-inline constexpr int kMajor = 1;
-inline constexpr int kMinor = 1;
-inline constexpr int kBug = 0;
 inline constexpr int kNonRelease = 0;
 inline constexpr int kStageFinal = 3;
-inline constexpr std::string_view kShort = "1.1";
 inline constexpr std::string_view kLong = kByLine;
 inline constexpr std::string_view kPackageInfo = "Selvane";
 } // namespace version

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/MenuBar1.h"
-#include "app/Pictures.h"
 #include "app/Selvane.h"
 #include "ui/AboutWnd.h"
+#include "widgets/MenuBar1.h"
+#include "widgets/Pictures.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -3,8 +3,8 @@
 # install prefix is.
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Tomas Verhoek")
-set(CPACK_PACKAGE_CONTACT "Selvane maintainers <maintainers@selvane.invalid>")
+set(CPACK_PACKAGE_VENDOR "the Selvane authors")
+set(CPACK_PACKAGE_CONTACT "the Selvane authors <authors@selvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "model selection by the Bayesian Information Criterion")
 # Lines of the package's long description, as Debian keeps them under 80 characters.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

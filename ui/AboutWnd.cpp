@@ -1,10 +1,10 @@
 #include "ui/AboutWnd.h"
 
-#include "app/Controls.h"
-#include "app/Pictures.h"
-#include "app/Platform.h"
-#include "app/SingleShotTimer.h"
 #include "ui/ControlWnd.h"
+#include "widgets/Controls.h"
+#include "widgets/Pictures.h"
+#include "widgets/Platform.h"
+#include "widgets/SingleShotTimer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -63,7 +63,7 @@ void AboutWnd::CreateControls()
 void AboutWnd::_CreateControls0()
 {
     StaticText2 =
-        new QLabel(QStringLiteral("\u00A9 2020 Tomas Verhoek. All rights reserved."), this);
+        new QLabel(QStringLiteral("\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(98, 297, 258, 15);
     StaticText2->setFont(SystemFont(10));

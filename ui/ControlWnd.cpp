@@ -2,12 +2,12 @@
 
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
-#include "app/Controls.h"
-#include "app/MenuBar1.h"
-#include "app/Pictures.h"
-#include "app/Platform.h"
 #include "ui/AboutWnd.h"
 #include "ui/helpWnd.h"
+#include "widgets/Controls.h"
+#include "widgets/MenuBar1.h"
+#include "widgets/Pictures.h"
+#include "widgets/Platform.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -164,7 +164,7 @@ void ControlWnd::_CreateControls0()
     Canvas1->SetBackdrop(Selvanebanner());
     Canvas1->setGeometry(-3, 0, 935, 90);
 
-    Label1 = new QLabel(QStringLiteral("by Tomas Verhoek"), Canvas1);
+    Label1 = new QLabel(QStringLiteral("by the Selvane authors"), Canvas1);
     Label1->setObjectName(QStringLiteral("Label1"));
     // Placed in window coordinates; the canvas starts 3 left of the window's edge.
     Label1->setGeometry(QRect(401, 35, 127, 20).translated(-Canvas1->pos()));

@@ -1,8 +1,8 @@
 #include "ui/helpWnd.h"
 
-#include "app/Controls.h"
-#include "app/MenuBar1.h"
 #include "ui/ControlWnd.h"
+#include "widgets/Controls.h"
+#include "widgets/MenuBar1.h"
 
 #include <QApplication>
 #include <QFile>

@@ -104,6 +104,10 @@ std::vector<std::string> Lines(const std::string& text)
 
 const std::vector<ModelRecord> kRecords = {{"NCM", 67.82}, {"DUM", 74.15}, {"CXM", 72.03}};
 
+// The build passes the short version as the project declares it, so a stale generated
+// header or a version typed into the code shows here.
+const std::string kProjectVersion = SELVANE_PROJECT_VERSION_SHORT;
+
 TEST(BuildReportTest, WorkedExampleByteForByte)
 {
     const ReportText report =
@@ -118,8 +122,8 @@ TEST(BuildReportTest, WorkedExampleByteForByte)
         "* BIC posterior probability or Schwarz weight" + kEol +
         "** Bayes Factor with best model compared to each candidate model" + kEol;
     EXPECT_EQ(report.body, expectedBody);
-    EXPECT_EQ(report.closing,
-              kEol + "Selvane 1.1 \xC2\xA9 2020 by Tomas Verhoek" + kEol + kEol + kEol);
+    EXPECT_EQ(report.closing, kEol + "Selvane " + kProjectVersion +
+                                  " \xC2\xA9 2020 the Selvane authors" + kEol + kEol + kEol);
     EXPECT_EQ(Lines(report.body)[6].size(), 94u);
 }
 
@@ -256,7 +260,7 @@ TEST(AppendReportTest, SecondReportFollowsTheFirstClosingBlock)
     AppendReport(host, outcome);
 
     EXPECT_EQ(host.results, first + first);
-    const std::string seam = "Tomas Verhoek" + kEol + kEol + kEol + "Date: ";
+    const std::string seam = "the Selvane authors" + kEol + kEol + kEol + "Date: ";
     EXPECT_NE(host.results.find(seam), std::string::npos);
     // The bold range stays at the start of the whole text.
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "SetResultsBold:1,100"), 2);

@@ -1,10 +1,10 @@
 #include "ui/AboutWnd.h"
 
 #include "UiTestSupport.h"
-#include "app/Controls.h"
-#include "app/SingleShotTimer.h"
 #include "app/Startup.h"
 #include "ui/ControlWnd.h"
+#include "widgets/Controls.h"
+#include "widgets/SingleShotTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +101,8 @@ private slots:
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());
         QVERIFY(!notice->text().isEmpty());
+        // On one line: the box is one line high, so a wrapped notice would lose its end.
+        QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
         auto* canvas = about->findChild<Canvas*>(u"Canvas2"_qs);
         QCOMPARE(canvas->geometry(), QRect(96, 37, 258, 258));
         // No picture beside the test: an empty canvas, and the window works as usual.

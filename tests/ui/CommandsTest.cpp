@@ -1,9 +1,9 @@
 #include "UiTestSupport.h"
-#include "app/SingleShotTimer.h"
 #include "app/Startup.h"
 #include "ui/AboutWnd.h"
 #include "ui/ControlWnd.h"
 #include "ui/helpWnd.h"
+#include "widgets/SingleShotTimer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
-#include "app/Controls.h"
 #include "ui/ControlWnd.h"
+#include "widgets/Controls.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "UiTestSupport.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -61,6 +61,12 @@ private slots:
         QVERIFY(lines.at(1).isEmpty());
         QVERIFY(text.size() > 9000);
         QVERIFY(!text.trimmed().endsWith(u"Error message"_qs));
+        // The rights notice before the disclaimer carries the program's version and licence.
+        const QString notice = lines.at(lines.size() - 2);
+        QVERIFY2(notice.startsWith(u"Selvane "_qs + QString::fromUtf8(version::kShort) +
+                                   u" \u00A9 2020 the Selvane authors."_qs),
+                 qPrintable(notice));
+        QVERIFY(notice.contains(u"GNU General Public License, version 3 or later"_qs));
     }
 
     // The example's output in the help text is what the report prints for the

@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-#include "app/MenuBar1.h"
+#include "widgets/MenuBar1.h"
 
 #include <QAction>
 #include <QApplication>

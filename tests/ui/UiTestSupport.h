@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Platform.h"
+#include "widgets/Platform.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 
-#include "app/MenuBar1.h"
+#include "widgets/MenuBar1.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "app/SingleShotTimer.h"
+#include "widgets/SingleShotTimer.h"
 
-#include "app/Platform.h"
+#include "widgets/Platform.h"
 
 namespace selvane {
 

@@ -1,6 +1,6 @@
-#include "app/MenuBar1.h"
+#include "widgets/MenuBar1.h"
 
-#include "app/Platform.h"
+#include "widgets/Platform.h"
 
 #include <QAction>
 #include <QKeyEvent>

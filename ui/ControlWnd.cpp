@@ -148,6 +148,7 @@ void ControlWnd::_CreateControls0()
 
     ResultsFld = new QTextEdit(m_content);
     ResultsFld->setObjectName(QStringLiteral("ResultsFld"));
+    ResultsFld->setAccessibleName(QStringLiteral("Report"));
     ResultsFld->setGeometry(50, 193, 600, 325);
     ResultsFld->setFont(SystemFont(11));
     ResultsFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -161,6 +162,9 @@ void ControlWnd::_CreateControls0()
 
     Canvas1 = new Canvas(m_content);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    // What the banner picture says, for a screen reader.
+    Canvas1->setAccessibleName(QStringLiteral("Banner"));
+    Canvas1->setAccessibleDescription(QStringLiteral("Selvane: model selection by BIC"));
     Canvas1->SetBackdrop(Selvanebanner());
     Canvas1->setGeometry(-3, 0, 935, 90);
 
@@ -176,6 +180,8 @@ void ControlWnd::_CreateControls0()
 
     NumFld = new QLabel(QStringLiteral("Number of Models (2-99):"), m_content);
     NumFld->setObjectName(QStringLiteral("NumFld"));
+    // The prompt names the field for a screen reader; it has no mnemonic, so no key changes.
+    NumFld->setBuddy(pFld);
     NumFld->setGeometry(50, 165, 184, 22);
     NumFld->setFont(SystemFont(14, true));
     FitFontToWidth(NumFld);

@@ -96,6 +96,7 @@ void helpWnd::_CreateControls0()
     // Placed, not laid out: it keeps its place and size when the window is resized.
     EditField1 = new QTextEdit(centralWidget());
     EditField1->setObjectName(QStringLiteral("EditField1"));
+    EditField1->setAccessibleName(QStringLiteral("Help text"));
     EditField1->setGeometry(-1, -1, 551, 498);
     EditField1->setFont(SystemFont(12));
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

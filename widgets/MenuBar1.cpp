@@ -3,10 +3,13 @@
 #include "widgets/Platform.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <type_traits>
@@ -64,10 +67,74 @@ template <typename TextControl> void Edit(TextControl& control, EditCommand comm
     }
 }
 
+// Opened from the keyboard, the bar takes the focus, and a text field drops its
+// selection on losing the focus that way. The keeper holds the selection of the bar's
+// window's field meanwhile and gives it back when the focus returns from the bar, so
+// that an Edit item chosen by its letter acts on it, as one chosen with the mouse does.
+// A text area keeps its selection by itself.
+class SelectionKeeper : public QObject {
+public:
+    explicit SelectionKeeper(QMenuBar* bar) : QObject(bar), m_bar(bar)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusOut || type == QEvent::FocusIn) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget != m_bar && widget->window() == m_bar->window()) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (type == QEvent::FocusOut)
+                    Keep(widget, reason);
+                else
+                    GiveBack(widget, reason);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Runs before the field's own focus-out, which deselects.
+    void Keep(QWidget* losing, Qt::FocusReason reason)
+    {
+        auto* field = qobject_cast<QLineEdit*>(losing);
+        if (reason != Qt::MenuBarFocusReason || !field || !field->hasSelectedText())
+            return;
+        const int start = field->selectionStart();
+        const int end = field->selectionEnd();
+        const bool forwards = field->cursorPosition() == end;
+        m_field = field;
+        m_text = field->text();
+        m_anchor = forwards ? start : end;
+        m_cursor = forwards ? end : start;
+    }
+
+    // Only where the focus comes straight back from the bar to an unchanged field;
+    // focus that goes anywhere else forgets the selection.
+    void GiveBack(QWidget* gaining, Qt::FocusReason reason)
+    {
+        QLineEdit* const field = m_field;
+        m_field = nullptr;
+        if (field && field == gaining && reason == Qt::MenuBarFocusReason &&
+            field->text() == m_text) {
+            field->setSelection(m_anchor, m_cursor - m_anchor);
+        }
+    }
+
+    QMenuBar* m_bar = nullptr;
+    QPointer<QLineEdit> m_field;
+    QString m_text;
+    int m_anchor = 0;
+    int m_cursor = 0;
+};
+
 } // namespace
 
 WindowMenuBar::WindowMenuBar(QWidget* window) : QMenuBar(window)
 {
+    new SelectionKeeper(this);
     for (const MenuDef& menuDef : MenuBar1::instance().menus()) {
         QMenu* menu = addMenu(menuDef.caption);
         menu->setObjectName(menuDef.name);

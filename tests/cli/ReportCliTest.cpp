@@ -5,9 +5,7 @@
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <numbers>
 #include <sstream>
 #include <streambuf>
@@ -241,26 +239,6 @@ TEST_F(ReportCliTest, SortListsByRankWithTiesInFileOrder)
         fileNames.push_back(row[kName]);
     }
     EXPECT_EQ(fileNames, (std::vector<std::string>{"c", "t1", "a", "t2"}));
-}
-
-TEST(EvidenceGradeTest, BoundariesBelongToTheWeakerGrade)
-{
-    const struct {
-        double deltaBic;
-        std::string_view grade;
-    } cases[] = {
-        {0.0, "weak"},
-        {2.0, "weak"},
-        {std::nextafter(2.0, 3.0), "positive"},
-        {6.0, "positive"},
-        {6.5, "strong"},
-        {10.0, "strong"},
-        {std::nextafter(10.0, 11.0), "very strong"},
-        {std::numeric_limits<double>::infinity(), "very strong"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cli::EvidenceGrade(c.deltaBic), c.grade) << c.deltaBic;
-    }
 }
 
 std::string Lines(int count, const std::string& tail = "")

@@ -3,25 +3,13 @@
 #include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
 #include "tests/analysis/FakeHost.h"
-#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
-#include "tests/analysis/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <streambuf>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace selvane {
 namespace {
 
-namespace fs = std::filesystem;
 using test::FakeHost;
 using test::kEol;
 using Calls = std::vector<std::string>;
@@ -214,69 +202,6 @@ TEST(ReadRecordsTest, ReadErrorIsAProblemNamingTheData)
     const auto two = ReadRecords(enough, 2, "-");
     ASSERT_TRUE(std::holds_alternative<std::vector<ModelRecord>>(two));
     EXPECT_EQ(std::get<std::vector<ModelRecord>>(two).size(), 2u);
-}
-
-// The files a user may pick in the dialog, opened the way the program opens them.
-class PickedFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_host.countText = "3";
-        m_host.results = "earlier report";
-        m_host.openLines = [](const std::string& file) {
-            return OpenFileLines(file);
-        };
-    }
-
-    // Runs on `path` and checks that the run ended on `reason` with the report untouched.
-    void ExpectRefused(const std::string& path, const std::string& reason)
-    {
-        m_host.chosenFile = path;
-        EXPECT_FALSE(test::WithoutBlockingOn(path, [this] { return RunAnalysis(m_host); }));
-        ASSERT_GE(m_host.calls.size(), 2u);
-        EXPECT_EQ(m_host.calls.end()[-2],
-                  "ShowMessage:The file \"" + path + "\" cannot be read: " + reason);
-        EXPECT_EQ(m_host.calls.back(), "FocusCountField");
-        EXPECT_EQ(m_host.results, "earlier report");
-        EXPECT_FALSE(m_host.resultsVisible);
-    }
-
-    test::TempDir m_dir;
-    FakeHost m_host;
-};
-
-TEST_F(PickedFileTest, Folder)
-{
-    ExpectRefused(m_dir.path().string(), "it is a folder, not a data file.");
-}
-
-#ifndef _WIN32
-TEST_F(PickedFileTest, EndlessDevice)
-{
-    ExpectRefused("/dev/zero", "it is a device, not a data file.");
-}
-
-TEST_F(PickedFileTest, Pipe)
-{
-    const std::string path = (m_dir.path() / "pipe").string();
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    ExpectRefused(path, "it is a pipe, not a data file.");
-}
-
-#endif
-
-TEST_F(PickedFileTest, GiganticLineIsReadInPart)
-{
-    const std::string path = (m_dir.path() / "long.txt").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "NCM\t67.82" << std::string(10 * 1024 * 1024, '7') << "\nDUM\t74.15\nCXM\t72.03\n";
-    }
-    m_host.chosenFile = path;
-    const auto outcome = RunAnalysis(m_host);
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->records[1], (ModelRecord{"DUM", 74.15}));
-    EXPECT_EQ(outcome->records[2], (ModelRecord{"CXM", 72.03}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ValidUtf8.h"
 
 #include <filesystem>
 #include <fstream>

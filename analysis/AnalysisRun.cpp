@@ -15,6 +15,18 @@ void ShowAndFocus(AnalysisHost& host, const std::string& message)
     host.FocusCountField();
 }
 
+// Reads the chosen file through the host. The file is closed when this returns, so
+// before any message is shown.
+StepResult<std::vector<ModelRecord>> ReadChosenFile(AnalysisHost& host, const std::string& file,
+                                                    int count)
+{
+    auto opened = host.OpenTextLines(file);
+    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+        return RunProblem{std::move(problem->message)};
+    }
+    return ReadRecords(*std::get<std::unique_ptr<LineSource>>(opened), count, file);
+}
+
 } // namespace
 
 std::optional<RunOutcome> RunAnalysis(AnalysisHost& host)
@@ -30,14 +42,7 @@ std::optional<RunOutcome> RunAnalysis(AnalysisHost& host)
         return std::nullopt;
     }
 
-    StepResult<std::vector<ModelRecord>> read = [&]() -> StepResult<std::vector<ModelRecord>> {
-        auto opened = host.OpenTextLines(*file);
-        if (auto* problem = std::get_if<FileProblem>(&opened)) {
-            return RunProblem{std::move(problem->message)};
-        }
-        return ReadRecords(*std::get<std::unique_ptr<LineSource>>(opened), std::get<int>(count),
-                           *file);
-    }(); // the file closes here, before any message
+    StepResult<std::vector<ModelRecord>> read = ReadChosenFile(host, *file, std::get<int>(count));
     if (const auto* problem = std::get_if<RunProblem>(&read)) {
         ShowAndFocus(host, problem->message);
         return std::nullopt;

@@ -1,68 +1,64 @@
 #include "analysis/AnalysisRun.h"
 
-#include "analysis/Report.h"
+#include "analysis/AnalysisSteps.h"
+
+#include <utility>
 
 namespace selvane {
 
 namespace {
 
-constexpr double kFewestModels = 2.0;
-constexpr double kMostModels = 99.0;
+// Every message of a run hands the focus back to the count field after it.
+void ShowAndFocus(AnalysisHost& host, const std::string& message)
+{
+    host.ShowMessage(message);
+    host.FocusCountField();
+}
+
+// Reads the chosen file through the host. The file is closed when this returns, so
+// before any message is shown.
+StepResult<std::vector<ModelRecord>> ReadChosenFile(AnalysisHost& host, const std::string& file,
+                                                    int count)
+{
+    auto opened = host.OpenTextLines(file);
+    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+        return RunProblem{std::move(problem->message)};
+    }
+    return ReadRecords(*std::get<std::unique_ptr<LineSource>>(opened), count, file);
+}
 
 } // namespace
 
 std::optional<RunOutcome> RunAnalysis(AnalysisHost& host)
 {
-    const std::string countText = host.CountFieldText();
-    if (countText.empty()) {
-        host.ShowMessage("Please enter the number of models in the set (2-99)." +
-                         std::string(kLineEnd));
-        host.FocusCountField();
+    const StepResult<int> count = ParseModelCount(host.CountFieldText());
+    if (const auto* problem = std::get_if<RunProblem>(&count)) {
+        ShowAndFocus(host, problem->message);
         return std::nullopt;
     }
-    const double count = LeadingNumber(countText);
-    if (count < kFewestModels || count > kMostModels) {
-        host.ShowMessage("Please enter a valid number of models in the set (2-99)." +
-                         std::string(kLineEnd));
-        host.FocusCountField();
-        return std::nullopt;
-    }
-    const int modelCount = static_cast<int>(count);
 
     const std::optional<std::string> file = host.ChooseDataFile();
     if (!file || !host.FileExists(*file)) {
         return std::nullopt;
     }
 
-    std::vector<ModelRecord> records;
-    {
-        auto opened = host.OpenTextLines(*file);
-        if (auto* problem = std::get_if<FileProblem>(&opened)) {
-            host.ShowMessage(problem->message);
-            host.FocusCountField();
-            return std::nullopt;
-        }
-        LineSource& lines = *std::get<std::unique_ptr<LineSource>>(opened);
-        records = ReadModelFile(lines, modelCount);
-        // Records made from part of a file would look like a valid analysis.
-        if (lines.ReadFailed()) {
-            host.ShowMessage("The file \"" + *file + "\" could not be read to the end.");
-            host.FocusCountField();
-            return std::nullopt;
-        }
-    } // the file closes here, before any later message
-
-    AnalysisResult result = CompareModels(records);
-    if (!result.found) {
-        host.ShowMessage("Sorry, can't find low BIC value. Check the data.");
-        host.FocusCountField();
+    StepResult<std::vector<ModelRecord>> read = ReadChosenFile(host, *file, std::get<int>(count));
+    if (const auto* problem = std::get_if<RunProblem>(&read)) {
+        ShowAndFocus(host, problem->message);
         return std::nullopt;
     }
-    if (result.zeroWarning) {
-        host.ShowMessage("BIC value of zero. Results are probably invalid. Check the data.");
-        host.FocusCountField();
+    auto& records = std::get<std::vector<ModelRecord>>(read);
+
+    StepResult<Comparison> compared = CompareRecords(records);
+    if (const auto* problem = std::get_if<RunProblem>(&compared)) {
+        ShowAndFocus(host, problem->message);
+        return std::nullopt;
     }
-    return RunOutcome{std::move(records), std::move(result), *file};
+    auto& comparison = std::get<Comparison>(compared);
+    if (comparison.note) {
+        ShowAndFocus(host, *comparison.note);
+    }
+    return RunOutcome{std::move(records), std::move(comparison.result), *file};
 }
 
 } // namespace selvane

@@ -1,8 +1,11 @@
 #include "analysis/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
+#include <numeric>
 
 namespace selvane {
 
@@ -50,6 +53,45 @@ AnalysisResult CompareModels(const std::vector<ModelRecord>& records)
         result.bayesFactor[i] = bestPosterior / result.posterior[i];
     }
     return result;
+}
+
+Ranking RankModels(const std::vector<ModelRecord>& records, const AnalysisResult& result)
+{
+    Ranking ranking;
+    ranking.order.resize(records.size());
+    std::iota(ranking.order.begin(), ranking.order.end(), std::size_t{0});
+    std::stable_sort(
+        ranking.order.begin(), ranking.order.end(),
+        [&records](std::size_t a, std::size_t b) { return records[a].bic < records[b].bic; });
+    ranking.rank.resize(records.size());
+    ranking.cumulativePosterior.resize(records.size());
+    double cumulative = 0.0;
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        const std::size_t i = ranking.order[k];
+        cumulative += result.posterior[i];
+        ranking.rank[i] = static_cast<int>(k + 1);
+        ranking.cumulativePosterior[i] = cumulative;
+    }
+    return ranking;
+}
+
+double Log10BayesFactor(double deltaBic)
+{
+    return deltaBic / (2.0 * std::numbers::ln10);
+}
+
+std::string_view EvidenceGrade(double deltaBic)
+{
+    if (deltaBic <= 2.0) {
+        return "weak";
+    }
+    if (deltaBic <= 6.0) {
+        return "positive";
+    }
+    if (deltaBic <= 10.0) {
+        return "strong";
+    }
+    return "very strong";
 }
 
 } // namespace selvane

@@ -5,6 +5,7 @@
 #include "analysis/TextLines.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/analysis/Reference.h"
+#include "tests/support/ValidUtf8.h"
 
 #include <cstddef>
 #include <cstdint>

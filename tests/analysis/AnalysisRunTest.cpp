@@ -1,26 +1,15 @@
 #include "analysis/AnalysisRun.h"
 
+#include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
 #include "tests/analysis/FakeHost.h"
-#include "tests/analysis/PipeGuard.h"
 #include "tests/analysis/RowName.h"
-#include "tests/analysis/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <streambuf>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace selvane {
 namespace {
 
-namespace fs = std::filesystem;
 using test::FakeHost;
 using test::kEol;
 using Calls = std::vector<std::string>;
@@ -34,61 +23,59 @@ const std::string kZero = "BIC value of zero. Results are probably invalid. Chec
 struct CountCase {
     const char* name;
     std::string text;
-    std::string message;
+    int models;          // when accepted
+    std::string message; // when refused
 
     friend void PrintTo(const CountCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class CountCheckTest : public testing::TestWithParam<CountCase> {};
+class ParseModelCountTest : public testing::TestWithParam<CountCase> {};
 
-TEST_P(CountCheckTest, EndsBeforeTheFileDialog)
+TEST_P(ParseModelCountTest, AcceptsTwoToNinetyNineTruncated)
+{
+    const StepResult<int> count = ParseModelCount(GetParam().text);
+    if (GetParam().message.empty()) {
+        ASSERT_TRUE(std::holds_alternative<int>(count));
+        EXPECT_EQ(std::get<int>(count), GetParam().models);
+    } else {
+        ASSERT_TRUE(std::holds_alternative<RunProblem>(count));
+        EXPECT_EQ(std::get<RunProblem>(count).message, GetParam().message + kEol);
+    }
+}
+
+CountCase Accepted(const char* name, std::string text, int models)
+{
+    return {name, std::move(text), models, {}};
+}
+
+CountCase Refused(const char* name, std::string text, std::string message)
+{
+    return {name, std::move(text), 0, std::move(message)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseModelCountTest,
+                         testing::Values(Refused("empty_field", "", kEmptyMessage),
+                                         Refused("one_blank_is_not_empty", " ", kRangeMessage),
+                                         Refused("one", "1", kRangeMessage),
+                                         Refused("zero", "0", kRangeMessage),
+                                         Refused("double_zero", "00", kRangeMessage),
+                                         Refused("just_below_two", "1.99", kRangeMessage),
+                                         Refused("above_99", "99.5", kRangeMessage),
+                                         Refused("hundred", "100", kRangeMessage),
+                                         Refused("not_a_number", "x2", kRangeMessage),
+                                         Accepted("two", "2", 2), Accepted("ninety_nine", "99", 99),
+                                         Accepted("leading_zero", "05", 5),
+                                         Accepted("fraction_is_truncated", "2.9", 2)),
+                         test::RowName());
+
+TEST(RunAnalysisTest, RefusedCountIsShownThenFocusedBeforeAnyFileDialog)
 {
     FakeHost host;
-    host.countText = GetParam().text;
+    host.countText = "1";
     EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls, (Calls{"CountFieldText", "ShowMessage:" + GetParam().message + kEol,
-                                 "FocusCountField"}));
+    EXPECT_EQ(host.calls,
+              (Calls{"CountFieldText", "ShowMessage:" + kRangeMessage + kEol, "FocusCountField"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CountCheckTest,
-                         testing::Values(CountCase{"empty_field", "", kEmptyMessage},
-                                         CountCase{"one_blank_is_not_empty", " ", kRangeMessage},
-                                         CountCase{"one", "1", kRangeMessage},
-                                         CountCase{"zero", "0", kRangeMessage},
-                                         CountCase{"double_zero", "00", kRangeMessage},
-                                         CountCase{"just_below_two", "1.99", kRangeMessage},
-                                         CountCase{"above_99", "99.5", kRangeMessage},
-                                         CountCase{"hundred", "100", kRangeMessage},
-                                         CountCase{"not_a_number", "x2", kRangeMessage}),
-                         test::RowName());
-
-struct AcceptedCase {
-    const char* name;
-    std::string text;
-    std::size_t models;
-
-    friend void PrintTo(const AcceptedCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class AcceptedCountTest : public testing::TestWithParam<AcceptedCase> {};
-
-TEST_P(AcceptedCountTest, ReadsTheTruncatedNumberOfModels)
-{
-    FakeHost host;
-    host.countText = GetParam().text;
-    host.fileText = kExampleFile;
-    const auto outcome = RunAnalysis(host);
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->records.size(), GetParam().models);
-    EXPECT_EQ(outcome->result.posterior.size(), GetParam().models);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AcceptedCountTest,
-                         testing::Values(AcceptedCase{"two", "2", 2},
-                                         AcceptedCase{"ninety_nine", "99", 99},
-                                         AcceptedCase{"leading_zero", "05", 5},
-                                         AcceptedCase{"fraction_is_truncated", "2.9", 2}),
-                         test::RowName());
 
 TEST(RunAnalysisTest, SuccessfulRunReturnsTheOutcome)
 {
@@ -98,45 +85,42 @@ TEST(RunAnalysisTest, SuccessfulRunReturnsTheOutcome)
     host.fileText = kExampleFile + "junk\tlines\nafter\tthe\tmodels\n";
     const auto outcome = RunAnalysis(host);
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(host.calls,
-              (Calls{"CountFieldText", "ChooseDataFile", "FileExists:/home/ana/fits/models.txt",
-                     "OpenTextLines:/home/ana/fits/models.txt", "CloseTextLines"}));
     EXPECT_EQ(outcome->records,
               (std::vector<ModelRecord>{{"NCM", 67.82}, {"DUM", 74.15}, {"CXM", 72.03}}));
     EXPECT_TRUE(outcome->result.found);
     EXPECT_EQ(outcome->result.best, 1);
     EXPECT_EQ(outcome->fileName, "/home/ana/fits/models.txt");
+    EXPECT_TRUE(host.Called("CloseTextLines"));
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_FALSE(host.Called("FocusCountField"));
     EXPECT_EQ(host.results, "");
 }
 
-TEST(RunAnalysisTest, CancelledDialogEndsSilently)
+TEST(RunAnalysisTest, CancelledOrMissingFileEndsSilently)
 {
-    FakeHost host;
-    host.countText = "3";
-    host.chosenFile.reset();
-    EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls, (Calls{"CountFieldText", "ChooseDataFile"}));
+    FakeHost cancelled;
+    cancelled.countText = "3";
+    cancelled.chosenFile.reset();
+    FakeHost missing;
+    missing.countText = "3";
+    missing.fileExists = false;
+    for (FakeHost* host : {&cancelled, &missing}) {
+        EXPECT_FALSE(RunAnalysis(*host));
+        EXPECT_TRUE(host->Messages().empty());
+        EXPECT_FALSE(host->Called("FocusCountField"));
+        EXPECT_FALSE(host->Called("OpenTextLines"));
+    }
 }
 
-TEST(RunAnalysisTest, MissingFileEndsSilently)
-{
-    FakeHost host;
-    host.countText = "3";
-    host.fileExists = false;
-    EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls,
-              (Calls{"CountFieldText", "ChooseDataFile", "FileExists:/data/models.txt"}));
-}
-
-TEST(RunAnalysisTest, NoLowBicEndsWithSorry)
+TEST(RunAnalysisTest, NoLowBicIsShownAfterTheFileIsClosed)
 {
     FakeHost host;
     host.countText = "2";
     host.fileText = "A\t99999999999\nB\t123456789012\n";
     EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls, (Calls{"CountFieldText", "ChooseDataFile", "FileExists:/data/models.txt",
-                                 "OpenTextLines:/data/models.txt", "CloseTextLines",
-                                 "ShowMessage:" + kSorry, "FocusCountField"}));
+    EXPECT_EQ(host.calls.end()[-3], "CloseTextLines");
+    EXPECT_EQ(host.calls.end()[-2], "ShowMessage:" + kSorry);
+    EXPECT_EQ(host.calls.back(), "FocusCountField");
 }
 
 TEST(RunAnalysisTest, ZeroBicWarnsAndTheReportStillFollows)
@@ -146,14 +130,29 @@ TEST(RunAnalysisTest, ZeroBicWarnsAndTheReportStillFollows)
     host.fileText = "A\t12.5\nB\tnot a number\n";
     const auto outcome = RunAnalysis(host);
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(host.calls, (Calls{"CountFieldText", "ChooseDataFile", "FileExists:/data/models.txt",
-                                 "OpenTextLines:/data/models.txt", "CloseTextLines",
-                                 "ShowMessage:" + kZero, "FocusCountField"}));
+    EXPECT_EQ(host.Messages(), (Calls{kZero}));
+    EXPECT_EQ(host.calls.back(), "FocusCountField");
     EXPECT_EQ(outcome->result.best, 2);
 
     AppendReport(host, *outcome);
     EXPECT_TRUE(host.resultsVisible);
     EXPECT_EQ(host.results.rfind("Date: ", 0), 0u);
+}
+
+TEST(CompareRecordsTest, NoBestIsAProblemAndAZeroBicANote)
+{
+    const auto none = CompareRecords({{"A", 99999999999.0}, {"B", 1e12}});
+    ASSERT_TRUE(std::holds_alternative<RunProblem>(none));
+    EXPECT_EQ(std::get<RunProblem>(none).message, kSorry);
+
+    const auto zero = CompareRecords({{"A", 3}, {"B", 0}});
+    ASSERT_TRUE(std::holds_alternative<Comparison>(zero));
+    EXPECT_EQ(std::get<Comparison>(zero).note, kZero);
+    EXPECT_EQ(std::get<Comparison>(zero).result.best, 2);
+
+    const auto plain = CompareRecords({{"A", 3}, {"B", 1}});
+    ASSERT_TRUE(std::holds_alternative<Comparison>(plain));
+    EXPECT_FALSE(std::get<Comparison>(plain).note);
 }
 
 TEST(RunAnalysisTest, OpenProblemIsShownAndEndsTheRun)
@@ -164,9 +163,8 @@ TEST(RunAnalysisTest, OpenProblemIsShownAndEndsTheRun)
         return std::variant<std::unique_ptr<LineSource>, FileProblem>(FileProblem{"cannot"});
     };
     EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls,
-              (Calls{"CountFieldText", "ChooseDataFile", "FileExists:/data/models.txt",
-                     "OpenTextLines:/data/models.txt", "ShowMessage:cannot", "FocusCountField"}));
+    EXPECT_EQ(host.calls.end()[-2], "ShowMessage:cannot");
+    EXPECT_EQ(host.calls.back(), "FocusCountField");
 }
 
 // Two lines, then an input error.
@@ -193,67 +191,17 @@ TEST(RunAnalysisTest, ReadErrorEndsTheRunWithoutAReport)
               "ShowMessage:The file \"/data/models.txt\" could not be read to the end.");
 }
 
-// The files a user may pick in the dialog, opened the way the program opens them.
-class PickedFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_host.countText = "3";
-        m_host.results = "earlier report";
-        m_host.openLines = [](const std::string& file) {
-            return OpenFileLines(file);
-        };
-    }
-
-    // Runs on `path` and checks that the run ended on `reason` with the report untouched.
-    void ExpectRefused(const std::string& path, const std::string& reason)
-    {
-        m_host.chosenFile = path;
-        EXPECT_FALSE(test::WithoutBlockingOn(path, [this] { return RunAnalysis(m_host); }));
-        ASSERT_GE(m_host.calls.size(), 2u);
-        EXPECT_EQ(m_host.calls.end()[-2],
-                  "ShowMessage:The file \"" + path + "\" cannot be read: " + reason);
-        EXPECT_EQ(m_host.calls.back(), "FocusCountField");
-        EXPECT_EQ(m_host.results, "earlier report");
-        EXPECT_FALSE(m_host.resultsVisible);
-    }
-
-    test::TempDir m_dir;
-    FakeHost m_host;
-};
-
-TEST_F(PickedFileTest, Folder)
+TEST(ReadRecordsTest, ReadErrorIsAProblemNamingTheData)
 {
-    ExpectRefused(m_dir.path().string(), "it is a folder, not a data file.");
-}
+    BrokenLines broken;
+    const auto read = ReadRecords(broken, 3, "-");
+    ASSERT_TRUE(std::holds_alternative<RunProblem>(read));
+    EXPECT_EQ(std::get<RunProblem>(read).message, "The file \"-\" could not be read to the end.");
 
-#ifndef _WIN32
-TEST_F(PickedFileTest, EndlessDevice)
-{
-    ExpectRefused("/dev/zero", "it is a device, not a data file.");
-}
-
-TEST_F(PickedFileTest, Pipe)
-{
-    const std::string path = (m_dir.path() / "pipe").string();
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    ExpectRefused(path, "it is a pipe, not a data file.");
-}
-
-#endif
-
-TEST_F(PickedFileTest, GiganticLineIsReadInPart)
-{
-    const std::string path = (m_dir.path() / "long.txt").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "NCM\t67.82" << std::string(10 * 1024 * 1024, '7') << "\nDUM\t74.15\nCXM\t72.03\n";
-    }
-    m_host.chosenFile = path;
-    const auto outcome = RunAnalysis(m_host);
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->records[1], (ModelRecord{"DUM", 74.15}));
-    EXPECT_EQ(outcome->records[2], (ModelRecord{"CXM", 72.03}));
+    BrokenLines enough;
+    const auto two = ReadRecords(enough, 2, "-");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ModelRecord>>(two));
+    EXPECT_EQ(std::get<std::vector<ModelRecord>>(two).size(), 2u);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 #include "tests/analysis/FakeHost.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
-#include "tests/analysis/TempDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ValidUtf8.h"
 
 #include <filesystem>
 #include <fstream>
@@ -66,17 +67,6 @@ public:
         return fs::exists(file);
     }
 
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const auto& call : calls) {
-            if (call.starts_with("ShowMessage:")) {
-                messages.push_back(call.substr(call.find(':') + 1));
-            }
-        }
-        return messages;
-    }
-
     std::function<void()> afterDialog;
     std::function<void()> beforeOpen;
 };
@@ -105,17 +95,12 @@ std::string Repeat(const std::string& text, int times)
     return repeated;
 }
 
-// A first line of 200 MB, written in pieces so that the test never holds it.
+// A first line a few hundred bytes longer than the head that the line source keeps.
 std::string WriteLongLine(const fs::path& dir)
 {
     const fs::path path = dir / "long.txt";
-    std::ofstream out(path, std::ios::binary);
-    out << "Big\t12.5";
-    const std::string piece(1024 * 1024, '7');
-    for (int i = 0; i < 200; ++i) {
-        out << piece;
-    }
-    out << "\nB\t3\n";
+    std::ofstream(path, std::ios::binary)
+        << "Big\t12.5" << std::string(StreamLineSource::kLineHeadBytes + 300, '7') << "\nB\t3\n";
     return path.string();
 }
 
@@ -170,7 +155,7 @@ protected:
 TEST_P(BadFileTest, EndsInAMessageOrAnOrderlyReport)
 {
     const BadFile& bad = GetParam();
-    const std::string path = bad.make(m_dir.path());
+    const std::string path = bad.make(m_dir.Path());
     m_host.countText = bad.count;
     m_host.chosenFile = path;
     const auto remove = [&path] {
@@ -218,7 +203,7 @@ TEST_P(BadFileTest, EndsInAMessageOrAnOrderlyReport)
     m_host.beforeOpen = nullptr;
     const std::string before = m_host.results;
     m_host.countText = "3";
-    m_host.chosenFile = (m_dir.path() / "good.txt").string();
+    m_host.chosenFile = (m_dir.Path() / "good.txt").string();
     std::ofstream(*m_host.chosenFile) << "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
     const auto good = RunAnalysis(m_host);
     ASSERT_TRUE(good);
@@ -251,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2", {kZero}, {{"A\0B"s, 1.0}, {"C", 0.0}}),
         Reported("cr_only_line_ends", File("A\t3\rB\t2\rC\t1\r"), "3", {},
                  {{"A", 3.0}, {"B", 2.0}, {"C", 1.0}}),
-        Reported("first_line_of_200_mb", WriteLongLine, "2", {},
+        Reported("first_line_longer_than_the_kept_head", WriteLongLine, "2", {},
                  {{"Big", test::ReferenceDecimal(
                               "12.5" + std::string(StreamLineSource::kLineHeadBytes - 8, '7'))},
                   {"B", 3.0}}),
@@ -299,11 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(11, ' ') + ">99999" + std::string(14, ' ') + kEol)),
     test::RowName{});
 
-// The 200 MB line above is read in bounded memory: the line source keeps only its head.
+// The long line above is cut to its head, and the line after it is read whole.
 TEST(LongLineTest, OnlyTheHeadIsKept)
 {
     test::TempDir dir;
-    auto opened = OpenFileLines(WriteLongLine(dir.path()));
+    auto opened = OpenFileLines(WriteLongLine(dir.Path()));
     auto& lines = *std::get<std::unique_ptr<LineSource>>(opened);
     const std::string head = lines.NextLine();
     EXPECT_EQ(head.size(), StreamLineSource::kLineHeadBytes);

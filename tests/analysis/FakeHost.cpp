@@ -14,6 +14,28 @@ StringLines::~StringLines()
     }
 }
 
+std::vector<std::string> FakeHost::Messages() const
+{
+    const std::string prefix = "ShowMessage:";
+    std::vector<std::string> messages;
+    for (const auto& call : calls) {
+        if (call.starts_with(prefix)) {
+            messages.push_back(call.substr(prefix.size()));
+        }
+    }
+    return messages;
+}
+
+bool FakeHost::Called(const std::string& operation) const
+{
+    for (const auto& call : calls) {
+        if (call == operation || call.starts_with(operation + ":")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string FakeHost::CountFieldText()
 {
     calls.push_back("CountFieldText");

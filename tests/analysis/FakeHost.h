@@ -49,6 +49,11 @@ public:
     bool resultsVisible = false;
     std::vector<std::string> calls;
 
+    // The texts of every ShowMessage call, in order.
+    std::vector<std::string> Messages() const;
+    // Whether a call to `operation` (with any argument) was made.
+    bool Called(const std::string& operation) const;
+
     std::string CountFieldText() override;
     void FocusCountField() override;
     void ShowMessage(const std::string& text) override;

@@ -109,5 +109,49 @@ TEST(CompareModelsTest, BicsAtOppositeEndsOfTheRangeKeepDeltaFinite)
     EXPECT_TRUE(std::isinf(result.bayesFactor[0]));
 }
 
+TEST(RankModelsTest, RanksByBicWithTiesInFileOrder)
+{
+    const std::vector<ModelRecord> records = {{"c", 30}, {"t1", 10}, {"a", 20}, {"t2", 10}};
+    const AnalysisResult result = CompareModels(records);
+    const Ranking ranking = RankModels(records, result);
+    EXPECT_EQ(ranking.order, (std::vector<std::size_t>{1, 3, 2, 0}));
+    EXPECT_EQ(ranking.rank, (std::vector<int>{4, 1, 3, 2}));
+    // Summed in rank order: each model adds its posterior to those ranked before it.
+    EXPECT_EQ(ranking.cumulativePosterior[1], result.posterior[1]);
+    EXPECT_EQ(ranking.cumulativePosterior[3], result.posterior[1] + result.posterior[3]);
+    EXPECT_LT(ranking.cumulativePosterior[3], ranking.cumulativePosterior[2]);
+    EXPECT_NEAR(ranking.cumulativePosterior[0], 1.0, 1e-12);
+}
+
+TEST(Log10BayesFactorTest, StaysFiniteWhereTheBayesFactorOverflows)
+{
+    const AnalysisResult result = CompareModels({{"best", 0.5}, {"far", 5000}});
+    ASSERT_TRUE(std::isinf(result.bayesFactor[1]));
+    EXPECT_DOUBLE_EQ(Log10BayesFactor(result.deltaBic[1]), 4999.5 / (2.0 * std::log(10.0)));
+    EXPECT_EQ(Log10BayesFactor(0.0), 0.0);
+    // Where both are finite they agree.
+    EXPECT_NEAR(Log10BayesFactor(6.0), std::log10(std::exp(3.0)), 1e-12);
+}
+
+TEST(EvidenceGradeTest, BoundariesBelongToTheWeakerGrade)
+{
+    const struct {
+        double deltaBic;
+        std::string_view grade;
+    } cases[] = {
+        {0.0, "weak"},
+        {2.0, "weak"},
+        {std::nextafter(2.0, 3.0), "positive"},
+        {6.0, "positive"},
+        {6.5, "strong"},
+        {10.0, "strong"},
+        {std::nextafter(10.0, 11.0), "very strong"},
+        {std::numeric_limits<double>::infinity(), "very strong"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EvidenceGrade(c.deltaBic), c.grade) << c.deltaBic;
+    }
+}
+
 } // namespace
 } // namespace selvane

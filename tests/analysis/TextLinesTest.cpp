@@ -2,13 +2,12 @@
 
 #include "tests/analysis/FakeHost.h"
 #include "tests/analysis/RowName.h"
-#include "tests/analysis/TempDir.h"
+#include "tests/support/FailingStream.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <stdexcept>
-#include <streambuf>
 
 #ifndef _WIN32
 #include "tests/analysis/PipeGuard.h"
@@ -25,7 +24,9 @@ using test::StringLines;
 
 TEST(StreamLineSourceTest, LongLineKeepsOnlyItsHead)
 {
-    const std::string longLine = "NCM\t67.82" + std::string(10 * 1024 * 1024, 'x');
+    // Past the head and across a chunk boundary, but no larger than needed to show it.
+    const std::string longLine =
+        "NCM\t67.82" + std::string(StreamLineSource::kLineHeadBytes + 300, 'x');
     StringLines lines(longLine + "\r\nDUM\t74.15\n");
     const std::string first = lines.NextLine();
     EXPECT_LE(first.size(), StreamLineSource::kLineHeadBytes);
@@ -69,27 +70,6 @@ TEST(StreamLineSourceTest, AtEndOnlyWhenNoLineRemains)
     EXPECT_TRUE(blankLast.AtEnd());
 }
 
-// Hands out its text, then fails the way a vanished disk does.
-class FailingBuffer final : public std::streambuf {
-public:
-    explicit FailingBuffer(std::string text) : m_text(std::move(text)) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (m_given) {
-            throw std::runtime_error("device gone");
-        }
-        m_given = true;
-        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
-        return traits_type::to_int_type(m_text.front());
-    }
-
-private:
-    std::string m_text;
-    bool m_given = false;
-};
-
 struct FailureCase {
     const char* name;
     bool lastLineEnded; // whether the data before the error ends with a line end
@@ -107,7 +87,7 @@ TEST_P(ReadFailureTest, ReportsAnErrorOnlyWhenItCutsTheLinesAskedFor)
     std::string text = "A\t1\nB\t2\n";
     text.resize(StreamLineSource::kChunkBytes - 1, 'x');
     text += GetParam().lastLineEnded ? '\n' : 'x';
-    FailingBuffer buffer(text);
+    test::FailingAfterText buffer(text);
     std::istream in(&buffer);
     StreamLineSource lines(in);
     EXPECT_EQ(lines.NextLine(), "A\t1");
@@ -126,18 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OpenFileLinesTest : public testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = m_dir.path() / fs::path(std::u8string(name.begin(), name.end()));
-        std::ofstream(path, std::ios::binary) << text;
-        return Utf8(path);
-    }
-    static std::string Utf8(const fs::path& path)
-    {
-        const std::u8string text = path.u8string();
-        return {text.begin(), text.end()};
-    }
-
     test::TempDir m_dir;
 };
 
@@ -149,7 +117,7 @@ std::string ProblemOf(const std::variant<std::unique_ptr<LineSource>, FileProble
 
 TEST_F(OpenFileLinesTest, ReadsARegularFileWithANonAsciiName)
 {
-    const std::string path = Write("modèle Ωmega.txt", "NCM\t67.82\r\nDUM\t74.15\r\n");
+    const std::string path = m_dir.Write("modèle Ωmega.txt", "NCM\t67.82\r\nDUM\t74.15\r\n");
     auto opened = OpenFileLines(path);
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LineSource>>(opened)) << ProblemOf(opened);
     LineSource& lines = *std::get<std::unique_ptr<LineSource>>(opened);
@@ -161,7 +129,7 @@ TEST_F(OpenFileLinesTest, ReadsARegularFileWithANonAsciiName)
 
 TEST_F(OpenFileLinesTest, RefusesAFolder)
 {
-    const std::string path = Utf8(m_dir.path());
+    const std::string path = test::Utf8(m_dir.Path());
     EXPECT_EQ(ProblemOf(OpenFileLines(path)),
               "The file \"" + path + "\" cannot be read: it is a folder, not a data file.");
 }
@@ -176,7 +144,7 @@ TEST_F(OpenFileLinesTest, RefusesADevice)
 
 TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
 {
-    const std::string path = Utf8(m_dir.path() / "pipe");
+    const std::string path = test::Utf8(m_dir.Path() / "pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
     EXPECT_EQ(ProblemOf(opened),
@@ -188,7 +156,7 @@ TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not hold for root";
     }
-    const std::string path = Write("locked.txt", "A\t1\n");
+    const std::string path = m_dir.Write("locked.txt", "A\t1\n");
     fs::permissions(path, fs::perms::none);
     EXPECT_EQ(ProblemOf(OpenFileLines(path)),
               "The file \"" + path + "\" cannot be read: permission to read it was denied.");
@@ -198,7 +166,7 @@ TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)
 
 TEST_F(OpenFileLinesTest, ReportsAFileThatVanished)
 {
-    const std::string path = Utf8(m_dir.path() / "gone.txt");
+    const std::string path = test::Utf8(m_dir.Path() / "gone.txt");
     EXPECT_EQ(ProblemOf(OpenFileLines(path)),
               "The file \"" + path + "\" cannot be read: it does not exist.");
 }

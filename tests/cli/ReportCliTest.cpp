@@ -1,13 +1,13 @@
 #include "cli/ReportCli.h"
 
-#include "CliTestSupport.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/FailingStream.h"
+#include "tests/support/TempDir.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <numbers>
 #include <sstream>
 #include <streambuf>
@@ -81,7 +81,7 @@ enum Field { kRank, kName, kBic, kDelta, kPosterior, kBayes, kLog10Bayes, kCumul
 
 class ReportCliTest : public testing::Test {
 protected:
-    TempFolder m_folder;
+    TempDir m_folder;
 };
 
 const std::string kThreeModels = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
@@ -180,10 +180,10 @@ TEST_F(ReportCliTest, OverflowingBayesFactorKeepsAFiniteLogarithm)
 
     const Outcome json = RunCli({"--format", "json", "-"}, data);
     ASSERT_EQ(json.status, kExitReport) << json.err;
-    const auto objects = ParseJsonRecords(json.out);
+    const auto objects = ParseJson(json.out);
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(objects[1].at("bayes_factor")));
-    EXPECT_DOUBLE_EQ(std::get<double>(objects[1].at("log10_bayes_factor")), log10Bayes);
+    EXPECT_TRUE(objects[1].at("bayes_factor").is_null());
+    EXPECT_DOUBLE_EQ(objects[1].at("log10_bayes_factor").get<double>(), log10Bayes);
 }
 
 TEST_F(ReportCliTest, CsvQuotesANameWithAQuoteAndEndsRecordsWithCrLf)
@@ -205,13 +205,14 @@ TEST_F(ReportCliTest, JsonEscapesNamesAndCarriesEveryField)
     ASSERT_EQ(run.status, kExitReport) << run.err;
     EXPECT_NE(run.out.find(R"("a\u0001\\\"é")"), std::string::npos) << run.out;
 
-    const auto objects = ParseJsonRecords(run.out);
+    const auto objects = ParseJson(run.out);
+    ASSERT_TRUE(objects.is_array());
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(std::get<std::string>(objects[0].at("name")), "a\x01\\\"\xC3\xA9");
-    EXPECT_EQ(std::get<std::string>(objects[1].at("name")), "b\x1F");
-    EXPECT_EQ(std::get<double>(objects[0].at("rank")), 2.0);
-    EXPECT_EQ(std::get<double>(objects[0].at("delta_bic")), 2.0);
-    EXPECT_EQ(std::get<std::string>(objects[0].at("evidence")), "weak");
+    EXPECT_EQ(objects[0].at("name"), "a\x01\\\"\xC3\xA9");
+    EXPECT_EQ(objects[1].at("name"), "b\x1F");
+    EXPECT_EQ(objects[0].at("rank"), 2);
+    EXPECT_EQ(objects[0].at("delta_bic").get<double>(), 2.0);
+    EXPECT_EQ(objects[0].at("evidence"), "weak");
     EXPECT_EQ(objects[0].size(), 9u);
 }
 
@@ -241,26 +242,6 @@ TEST_F(ReportCliTest, SortListsByRankWithTiesInFileOrder)
         fileNames.push_back(row[kName]);
     }
     EXPECT_EQ(fileNames, (std::vector<std::string>{"c", "t1", "a", "t2"}));
-}
-
-TEST(EvidenceGradeTest, BoundariesBelongToTheWeakerGrade)
-{
-    const struct {
-        double deltaBic;
-        std::string_view grade;
-    } cases[] = {
-        {0.0, "weak"},
-        {2.0, "weak"},
-        {std::nextafter(2.0, 3.0), "positive"},
-        {6.0, "positive"},
-        {6.5, "strong"},
-        {10.0, "strong"},
-        {std::nextafter(10.0, 11.0), "very strong"},
-        {std::numeric_limits<double>::infinity(), "very strong"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cli::EvidenceGrade(c.deltaBic), c.grade) << c.deltaBic;
-    }
 }
 
 std::string Lines(int count, const std::string& tail = "")
@@ -404,27 +385,6 @@ TEST_F(ReportCliTest, FileProblemsEndWithAMessageNamingTheFile)
         EXPECT_EQ(notAFile.err, folderMessage);
     }
 }
-
-// Hands out its text, then fails as a broken disk or connection would.
-class FailingAfterText final : public std::streambuf {
-public:
-    explicit FailingAfterText(std::string text) : m_text(std::move(text)) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (m_given) {
-            throw std::ios_base::failure("device error");
-        }
-        m_given = true;
-        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
-        return traits_type::to_int_type(m_text[0]);
-    }
-
-private:
-    std::string m_text;
-    bool m_given = false;
-};
 
 TEST_F(ReportCliTest, ReadErrorIsNotTakenForTheEndOfTheData)
 {

@@ -15,10 +15,11 @@
 #include <sys/wait.h>
 #endif
 
-#include "CliTestSupport.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace selvane::test {
 namespace {
@@ -133,7 +134,7 @@ protected:
 #endif
     }
 
-    TempFolder m_folder;
+    TempDir m_folder;
 };
 
 const std::string kThreeModels = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";

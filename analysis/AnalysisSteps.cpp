@@ -1,0 +1,58 @@
+#include "analysis/AnalysisSteps.h"
+
+#include "analysis/Report.h"
+#include "analysis/TextLines.h"
+
+#include <memory>
+#include <utility>
+
+namespace selvane {
+
+StepResult<int> ParseModelCount(std::string_view countText)
+{
+    if (countText.empty()) {
+        return RunProblem{"Please enter the number of models in the set (2-99)." +
+                          std::string(kLineEnd)};
+    }
+    // A blank is not empty: it reads as no number, so it gets the range message.
+    const double count = LeadingNumber(countText);
+    if (count < kFewestModels || count > kMostModels) {
+        return RunProblem{"Please enter a valid number of models in the set (2-99)." +
+                          std::string(kLineEnd)};
+    }
+    return static_cast<int>(count);
+}
+
+StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
+                                                 std::string_view fileName)
+{
+    std::vector<ModelRecord> records = ReadModelFile(lines, count);
+    if (lines.ReadFailed()) {
+        return RunProblem{"The file \"" + std::string(fileName) +
+                          "\" could not be read to the end."};
+    }
+    return records;
+}
+
+StepResult<std::vector<ModelRecord>> ReadRecordsFromFile(const std::string& pathUtf8, int count)
+{
+    auto opened = OpenDataFile(pathUtf8);
+    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+        return RunProblem{std::move(problem->message)};
+    }
+    return ReadRecords(*std::get<std::unique_ptr<FileLineSource>>(opened), count, pathUtf8);
+}
+
+StepResult<Comparison> CompareRecords(const std::vector<ModelRecord>& records)
+{
+    Comparison comparison{CompareModels(records), std::nullopt};
+    if (!comparison.result.found) {
+        return RunProblem{"Sorry, can't find low BIC value. Check the data."};
+    }
+    if (comparison.result.zeroWarning) {
+        comparison.note = "BIC value of zero. Results are probably invalid. Check the data.";
+    }
+    return comparison;
+}
+
+} // namespace selvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "analysis/ModelFile.h"
+#include "analysis/Statistics.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace selvane {
+
+// The steps of an analysis run as plain functions, for callers that are not a window.
+// RunAnalysis strings them together for the window; each step either gives its
+// outcome or the problem that ends the run, worded for the user.
+
+inline constexpr int kFewestModels = 2;
+inline constexpr int kMostModels = 99;
+
+// Why a step ends the run: the message shown to the user, exactly.
+struct RunProblem {
+    std::string message;
+};
+
+template <class Outcome> using StepResult = std::variant<Outcome, RunProblem>;
+
+// The number of models from the text of the count field: its leading number,
+// truncated, when it lies in 2..99.
+StepResult<int> ParseModelCount(std::string_view countText);
+
+// Exactly `count` records from `lines`. A read error before the last of them is a
+// problem: records made from part of a file would look like a valid analysis.
+// `fileName` names the data in that message.
+StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
+                                                 std::string_view fileName);
+
+// ReadRecords on the data file at `pathUtf8`, opened as OpenDataFile opens it and
+// closed before this returns.
+StepResult<std::vector<ModelRecord>> ReadRecordsFromFile(const std::string& pathUtf8, int count);
+
+struct Comparison {
+    AnalysisResult result;           // found is always true here
+    std::optional<std::string> note; // the zero-BIC warning: shown, and the run goes on
+};
+
+// CompareModels, with no best model as a problem.
+StepResult<Comparison> CompareRecords(const std::vector<ModelRecord>& records);
+
+} // namespace selvane

@@ -4,8 +4,8 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Report.h"
 #include "fuzz/FuzzCheck.h"
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/Reference.h"
+#include "tests/support/FakeHost.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FakeHost.h"
 
 #include <gtest/gtest.h>
 

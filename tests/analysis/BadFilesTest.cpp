@@ -5,9 +5,9 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ValidUtf8.h"
 

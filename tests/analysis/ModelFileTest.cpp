@@ -1,7 +1,7 @@
 #include "analysis/ModelFile.h"
 
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FakeHost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "analysis/Report.h"
 
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FakeHost.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

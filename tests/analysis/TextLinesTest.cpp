@@ -1,8 +1,8 @@
 #include "analysis/TextLines.h"
 
-#include "tests/analysis/FakeHost.h"
 #include "tests/analysis/RowName.h"
 #include "tests/support/FailingStream.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>

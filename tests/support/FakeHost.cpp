@@ -1,4 +1,4 @@
-#include "tests/analysis/FakeHost.h"
+#include "tests/support/FakeHost.h"
 
 namespace selvane::test {
 

@@ -25,11 +25,11 @@ ensure_packages() {
 }
 
 # scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, a display
-# with a pointer and keyboard to drive and a screenshot for the start-up run, and zip.
+# driven by pointer and keyboard with its clipboard and screenshots for the start-up run, and zip.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   googletest wine wine64 file
-  xvfb xauth xdotool imagemagick zip
+  xvfb xauth xdotool xclip imagemagick zip unzip
 )
 
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.

@@ -24,11 +24,16 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine.
+# scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, a display
+# driven by pointer and keyboard with its clipboard and screenshots for the start-up run, and zip.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   googletest wine wine64 file
+  xvfb xauth xdotool xclip imagemagick zip unzip
 )
+
+# scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.
+selvane_qt_windows_packages=(dpkg-dev perl)
 
 # scripts/check-package: the .deb, a clean Debian 12 root, the desktop file checks and a display.
 selvane_package_packages=(

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "analysis/Report.h"
 #include "ui/ControlWnd.h"
 
 #include <QFile>
@@ -14,8 +15,11 @@ using namespace selvane;
 
 namespace {
 
-const QString kEmptyMessage = u"Please enter the number of models in the set (2-99).\n"_qs;
-const QString kRangeMessage = u"Please enter a valid number of models in the set (2-99).\n"_qs;
+const QString kLineEndText = QString::fromLatin1(kLineEnd.data(), qsizetype(kLineEnd.size()));
+const QString kEmptyMessage =
+    u"Please enter the number of models in the set (2-99)."_qs + kLineEndText;
+const QString kRangeMessage =
+    u"Please enter a valid number of models in the set (2-99)."_qs + kLineEndText;
 const QString kSorryMessage = u"Sorry, can't find low BIC value. Check the data."_qs;
 const QString kZeroMessage = u"BIC value of zero. Results are probably invalid. Check the data."_qs;
 const QString kExample = u"NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n"_qs;
@@ -38,14 +42,19 @@ void PressLoad(test::MainWindowUnderTest& w)
     QTest::mouseRelease(calc, Qt::LeftButton);
 }
 
-// Whether the character at `offset`, counted in code points of the report, shows bold.
+// Whether the character at `offset` shows bold. The offset counts code points of the report as
+// the analysis reads it back, with the platform's line ends: on Windows a CR LF is two characters
+// there and one break in the text area's document.
 bool BoldAt(const QTextEdit* area, qsizetype offset)
 {
-    const QString text = area->toPlainText();
+    const QString text = area->toPlainText().replace(u'\n', kLineEndText);
     const QList<uint> codePoints = text.toUcs4();
     int position = 0;
-    for (qsizetype i = 0; i < offset; ++i)
-        position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        const bool crOfCrLf = codePoints.at(i) == u'\r' && codePoints.value(i + 1) == u'\n';
+        if (!crOfCrLf)
+            position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+    }
     QTextCursor cursor(area->document());
     cursor.setPosition(position + 1);
     return cursor.charFormat().fontWeight() == QFont::Bold;

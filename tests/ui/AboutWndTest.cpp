@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
 
@@ -101,8 +102,6 @@ private slots:
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());
         QVERIFY(!notice->text().isEmpty());
-        // On one line: the box is one line high, so a wrapped notice would lose its end.
-        QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
         auto* canvas = about->findChild<Canvas*>(u"Canvas2"_qs);
         QCOMPARE(canvas->geometry(), QRect(96, 37, 258, 258));
         // No picture beside the test: an empty canvas, and the window works as usual.
@@ -112,6 +111,19 @@ private slots:
         QCOMPARE(notice->geometry(), QRect(98, 297, 258, 15));
         QCOMPARE(canvas->geometry(), QRect(96, 37, 258, 258));
 
+        Do(u"timer"_qs);
+        FindMain()->close();
+    }
+
+    // On one line: the box is one line high, so a wrapped notice would lose its end.
+    void rightsNoticeFitsItsBox()
+    {
+        if (QFontDatabase::families().isEmpty())
+            QSKIP("This platform has no fonts to measure with (a static Qt's offscreen platform).");
+        test::TestScope scope;
+        _MakeDefaultView();
+        const auto* notice = FindAbout()->findChild<QLabel*>(u"StaticText2"_qs);
+        QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
         Do(u"timer"_qs);
         FindMain()->close();
     }

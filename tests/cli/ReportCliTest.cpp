@@ -342,7 +342,7 @@ TEST_F(ReportCliTest, CountOptionTakesAWholeNumberFrom2To99)
         for (const auto& args : {std::vector<std::string>{"-n", c.count, "--format=csv", "-"},
                                  {"-n" + c.count, "--format=csv", "-"}}) {
             if (c.count.empty() && args.size() == 3) {
-                continue; // "-n" alone waits for its value
+                continue; // a bare "-n" would take the next argument as its value
             }
             const Outcome run = RunCli(args, data);
             if (c.models == 0) {

@@ -17,11 +17,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsSeparator(char c)
-{
-    return c == '\t' || c == ',';
-}
-
 std::size_t SkipDigits(std::string_view text, std::size_t pos)
 {
     while (pos < text.size() && IsDigit(text[pos])) {
@@ -38,47 +33,56 @@ std::vector<ModelRecord> ReadModelFile(LineSource& lines, int count)
     records.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
     for (int k = 0; k < count; ++k) {
         const std::string line = lines.NextLine();
-        const std::string_view text = line;
-        // A tab and a comma separate fields alike; only the first two fields count.
-        std::string_view name = text;
-        std::string_view bic;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (IsSeparator(text[i])) {
-                name = text.substr(0, i);
-                bic = text.substr(i + 1);
-                for (std::size_t j = 0; j < bic.size(); ++j) {
-                    if (IsSeparator(bic[j])) {
-                        bic = bic.substr(0, j);
-                        break;
-                    }
-                }
-                break;
-            }
-        }
-        records.push_back({std::string(FirstCodePoints(name, kNameLength)), LeadingNumber(bic)});
+        const ModelLineFields fields = SplitModelLine(line);
+        records.push_back(RecordFromFields(fields.name, fields.bic));
     }
     return records;
+}
+
+ModelLineFields SplitModelLine(std::string_view line)
+{
+    // A tab and a comma separate fields alike; only the first two fields count.
+    const std::size_t first = line.find_first_of("\t,");
+    if (first == std::string_view::npos) {
+        return {line, {}};
+    }
+    const std::string_view rest = line.substr(first + 1);
+    return {line.substr(0, first), rest.substr(0, rest.find_first_of("\t,"))};
+}
+
+ModelRecord RecordFromFields(std::string_view name, std::string_view bic)
+{
+    return {std::string(FirstCodePoints(name, kNameLength)), LeadingNumber(bic)};
+}
+
+std::size_t LeadingNumberLength(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    const std::size_t intStart = pos;
+    pos = SkipDigits(text, pos);
+    if (pos == intStart) {
+        return 0;
+    }
+    if (pos + 1 < text.size() && text[pos] == '.' && IsDigit(text[pos + 1])) {
+        pos = SkipDigits(text, pos + 1);
+    }
+    return pos;
 }
 
 double LeadingNumber(std::string_view text)
 {
     // Only [+-]digits[.digits] is read: no blanks before it, no leading point, no
     // exponent, no "inf" or "nan", so no text can give anything but a finite number.
-    std::size_t pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const std::size_t intStart = pos;
-    pos = SkipDigits(text, pos);
-    const std::size_t intEnd = pos;
-    if (intEnd == intStart) {
+    const std::size_t pos = LeadingNumberLength(text);
+    if (pos == 0) {
         return 0.0;
     }
-    if (pos + 1 < text.size() && text[pos] == '.' && IsDigit(text[pos + 1])) {
-        pos = SkipDigits(text, pos + 1);
-    }
+    const std::size_t intStart = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    const bool negative = text[0] == '-';
+    const std::size_t intEnd = SkipDigits(text, intStart);
 
     // from_chars takes no "+", and the sign is applied below anyway.
     const char* first = text.data() + intStart;

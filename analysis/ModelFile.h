@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,25 @@ public:
 // Reads exactly `count` records, one per line, making exactly `count` requests.
 std::vector<ModelRecord> ReadModelFile(LineSource& lines, int count);
 
+// The two fields of a data line that a record comes from, cut as ReadModelFile cuts
+// them: at the first and second tab or comma.
+struct ModelLineFields {
+    std::string_view name;
+    std::string_view bic;
+};
+ModelLineFields SplitModelLine(std::string_view line);
+
+// The record of a line's two fields: the first 8 characters of the name and the
+// leading number of the BIC field.
+ModelRecord RecordFromFields(std::string_view name, std::string_view bic);
+
 // The value of the decimal number ([+-]digits[.digits]) at the start of `text`,
 // correctly rounded; 0 when the text does not start with one. Never fails:
 // a number beyond the range of a double is held at the largest finite double.
 double LeadingNumber(std::string_view text);
+
+// The length of the number that LeadingNumber reads at the start of `text`; 0 when
+// the text does not start with one.
+std::size_t LeadingNumberLength(std::string_view text);
 
 } // namespace selvane

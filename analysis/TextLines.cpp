@@ -110,12 +110,13 @@ std::filesystem::path PathFromUtf8(const std::string& pathUtf8)
         std::u8string_view(reinterpret_cast<const char8_t*>(pathUtf8.data()), pathUtf8.size()));
 }
 
-std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const std::string& pathUtf8)
+std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const std::string& pathUtf8,
+                                                                        FileKinds kinds)
 {
     const std::filesystem::path path = PathFromUtf8(pathUtf8);
 
-    // Only a regular file is opened: opening a FIFO would block until a writer came,
-    // and a device such as /dev/zero never ends.
+    // Only a regular file is opened unless pipes are asked for: opening a FIFO blocks
+    // until a writer comes, and a device such as /dev/zero never ends.
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     switch (status.type()) {
@@ -129,6 +130,9 @@ std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const st
     case std::filesystem::file_type::block:
         return Unreadable(pathUtf8, "it is a device, not a data file.");
     case std::filesystem::file_type::fifo:
+        if (kinds == FileKinds::RegularOrPipe) {
+            break;
+        }
         return Unreadable(pathUtf8, "it is a pipe, not a data file.");
     case std::filesystem::file_type::socket:
         return Unreadable(pathUtf8, "it is a socket, not a data file.");

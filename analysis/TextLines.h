@@ -70,10 +70,19 @@ private:
 // A path from its UTF-8 text, so that names outside the ANSI code page open on Windows.
 std::filesystem::path PathFromUtf8(const std::string& pathUtf8);
 
-// Opens a regular file for reading; anything else (a folder, a device, a pipe)
-// or a failed open gives the reason instead.
+// What OpenDataFile agrees to open.
+enum class FileKinds {
+    // For a file picked in a dialog, where a pipe is a slip that would hang the window.
+    RegularOnly,
+    // For a name typed on purpose, as a shell's process substitution gives: opening a
+    // pipe waits for its writer.
+    RegularOrPipe,
+};
+
+// Opens a regular file (or, when `kinds` allows, a pipe) for reading; anything else
+// (a folder, a device) or a failed open gives the reason instead.
 std::variant<std::unique_ptr<FileLineSource>, FileProblem>
-OpenDataFile(const std::string& pathUtf8);
+OpenDataFile(const std::string& pathUtf8, FileKinds kinds = FileKinds::RegularOnly);
 
 // OpenDataFile for callers that need only the lines.
 std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8);

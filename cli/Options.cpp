@@ -1,24 +1,45 @@
 #include "cli/Options.h"
 
+#include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
 
 namespace selvane::cli {
 
 namespace {
 
 // Written with LF; turned into the platform's line end when printed.
-constexpr std::string_view kHelp = R"(Usage: selvane-report [-n N] [--format FORMAT] [--sort] FILE
+constexpr std::string_view kHelp =
+    R"(Usage: selvane-report [-n N] [--strict] [--format FORMAT] [--sort] FILE
 
 Compares candidate models by their Bayesian Information Criterion (BIC) and prints
 the report of the Selvane window, or one record per model for scripts.
 
 FILE holds one model per line: the name, a tab or a comma, and the BIC value with a
-point as decimal separator. "-" reads standard input.
+point as decimal separator. "-" reads standard input; a named pipe or a process
+substitution such as <(Rscript fit.R) is read like a file.
+
+Without -n:
+  - a first line whose BIC field does not start with a number, followed by lines
+    whose BIC fields all do, is a header ("Model,BIC") and is skipped;
+  - fields may be quoted as RFC 4180 and R's write.csv write them: the quotes
+    are removed, "" inside them reads as ", and a tab or comma inside them is
+    part of the field. A field that does not start with a quote is read as is.
+  - N is the number of lines after any header up to the last non-blank line; a
+    line of only spaces and tabs counts as blank.
+With -n, every line is read as the window reads it: no header, no quoting.
 
 Options:
-  -n N             Read the first N lines of FILE as the N models (2 to 99), as the
-                   window reads them. Without -n, N is the number of lines up to the
-                   last non-blank line; a line of only spaces and tabs counts as blank.
+  -n N             Read the first N lines of FILE as the N models, as the window
+                   reads them. N is a whole number from 2 to 99.
+  --strict         Any sign that the models are not what the file meant is an
+                   error (exit status 1, nothing printed): the zero BIC warning,
+                   fewer lines than -n, a blank line among the models, a BIC field
+                   that is not a number (such as NA, 1e+05 or 12abc), a misquoted
+                   field. Each is named on standard error with its FILE:LINE.
   --format FORMAT  report  the window's report (the default)
                    csv     comma-separated values after RFC 4180: a header row, names
                            quoted where needed, CR LF at the end of every record
@@ -48,9 +69,14 @@ Record fields (csv, tsv, json):
                           very strong   10 < delta_bic
 Numbers are printed in the shortest form that reads back as the same double.
 
+Example: a pipeline that stops at a misread file instead of ranking it:
+  selvane-report --strict --format csv <(Rscript fit.R) > ranked.csv &&
+    Rscript plot.R ranked.csv
+
 Messages go to standard error. Exit status:
   0  the report or the records were printed, also after the zero BIC warning
-  1  a problem with the data or the file
+     (without --strict)
+  1  a problem with the data or the file, or a sign of one under --strict
   2  a usage problem: an unknown option, a missing or second FILE, or a bad value
      of -n or --format
 )";
@@ -66,6 +92,28 @@ std::string WithPlatformLineEnds(std::string_view text)
         }
     }
     return result;
+}
+
+// Unlike the window's field, which reads the leading number and cuts a fraction, a
+// typed option takes a whole number or nothing: "-n 3abc" is a slip, not a 3.
+std::optional<int> ModelCount(std::string_view text)
+{
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < kFewestModels ||
+        count > kMostModels) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+UsageError BadCount(std::string_view text)
+{
+    return {"-n takes a whole number of models from 2 to 99, not '" + std::string(text) + "'"};
 }
 
 std::optional<OutputFormat> FormatNamed(std::string_view name)
@@ -103,13 +151,18 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             return options;
         } else if (arg == "--sort") {
             options.byRank = true;
+        } else if (arg == "--strict") {
+            options.strict = true;
         } else if (arg == "-n" || arg == "--format") {
             if (i + 1 == args.size()) {
                 return UsageError{"option " + arg + " needs a value"};
             }
             const std::string& value = args[++i];
             if (arg == "-n") {
-                options.countText = value;
+                options.count = ModelCount(value);
+                if (!options.count) {
+                    return BadCount(value);
+                }
             } else if (const auto format = FormatNamed(value)) {
                 options.format = *format;
             } else {
@@ -123,7 +176,11 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             }
             options.format = *format;
         } else if (arg.starts_with("-n")) {
-            options.countText = arg.substr(2);
+            const std::string value = arg.substr(2);
+            options.count = ModelCount(value);
+            if (!options.count) {
+                return BadCount(value);
+            }
         } else {
             return UsageError{"unknown option '" + arg + "'"};
         }

@@ -15,10 +15,11 @@ inline constexpr std::string_view kStandardInput = "-";
 enum class OutputFormat { Report, Csv, Tsv, Json };
 
 struct Options {
-    std::string file;                     // "-" reads standard input
-    std::optional<std::string> countText; // the value of -n as given
+    std::string file;         // "-" reads standard input
+    std::optional<int> count; // -n: read the first N lines as the window reads them
     OutputFormat format = OutputFormat::Report;
     bool byRank = false;
+    bool strict = false; // signs that the data was misread are errors
     bool help = false;
 };
 

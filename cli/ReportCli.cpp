@@ -25,12 +25,18 @@ void WriteMessage(std::ostream& err, std::string_view text)
 
 int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
 {
-    auto input = ReadModels(options, streams.in);
+    const auto input = ReadModels(options, streams.in);
     if (const auto* problem = std::get_if<InputProblem>(&input)) {
         WriteMessage(streams.err, problem->message);
-        return problem->countRefused ? kExitUsage : kExitDataProblem;
+        return kExitDataProblem;
     }
-    const auto& records = std::get<std::vector<ModelRecord>>(input);
+    const auto& [records, doubts] = std::get<ModelData>(input);
+    if (options.strict && !doubts.empty()) {
+        for (const std::string& doubt : doubts) {
+            WriteMessage(streams.err, doubt);
+        }
+        return kExitDataProblem;
+    }
 
     const StepResult<Comparison> compared = CompareRecords(records);
     if (const auto* problem = std::get_if<RunProblem>(&compared)) {
@@ -40,6 +46,9 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
     const Comparison& comparison = std::get<Comparison>(compared);
     if (comparison.note) {
         WriteMessage(streams.err, *comparison.note);
+        if (options.strict) {
+            return kExitDataProblem;
+        }
     }
 
     if (options.format == OutputFormat::Report) {

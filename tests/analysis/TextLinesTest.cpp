@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 #ifndef _WIN32
 #include "tests/analysis/PipeGuard.h"
+#include "tests/support/PipeWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +151,38 @@ TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
     const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
     EXPECT_EQ(ProblemOf(opened),
               "The file \"" + path + "\" cannot be read: it is a pipe, not a data file.");
+}
+
+TEST_F(OpenFileLinesTest, OpensPipesOnlyWhenAskedTo)
+{
+    const test::PipeWriter named(test::Utf8(m_dir.Path() / "pipe"), "NCM\t67.82\r\nDUM\t74.15");
+    const test::FilledPipe substituted("CXM\t72.03\n");
+    const struct {
+        const char* meaning;
+        std::string path;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"named pipe", named.Path(), {"NCM\t67.82", "DUM\t74.15"}},
+        {"process substitution's /dev/fd", substituted.Path(), {"CXM\t72.03"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        auto opened = OpenDataFile(c.path, FileKinds::RegularOrPipe);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<FileLineSource>>(opened))
+            << std::get<FileProblem>(opened).message;
+        auto& source = *std::get<std::unique_ptr<FileLineSource>>(opened);
+        std::vector<std::string> lines;
+        while (!source.AtEnd()) {
+            lines.push_back(source.NextLine());
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_FALSE(source.ReadFailed());
+    }
+    // Pipes are all that is added: a device never ends.
+    const auto device = OpenDataFile("/dev/zero", FileKinds::RegularOrPipe);
+    ASSERT_TRUE(std::holds_alternative<FileProblem>(device));
+    EXPECT_EQ(std::get<FileProblem>(device).message,
+              "The file \"/dev/zero\" cannot be read: it is a device, not a data file.");
 }
 
 TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)

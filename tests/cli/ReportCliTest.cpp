@@ -3,8 +3,10 @@
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"
+#include "cli/QuotedFields.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/FailingStream.h"
+#include "tests/support/PipeWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -314,41 +316,251 @@ TEST_F(ReportCliTest, EndlessInputIsRefusedOnceTheHundredthModelIsSeen)
     EXPECT_NE(run.err.find("more than 99 models"), std::string::npos) << run.err;
 }
 
-TEST_F(ReportCliTest, CountOptionGoesThroughTheWindowsChecks)
+TEST_F(ReportCliTest, CountOptionTakesAWholeNumberFrom2To99)
 {
     const std::string data = Lines(6);
-    const std::string empty = "Please enter the number of models in the set (2-99)." + kEnd;
-    const std::string invalid = "Please enter a valid number of models in the set (2-99)." + kEnd;
     const struct {
         const char* meaning;
         std::string count;
-        int status;
-        std::string err;
-        std::size_t models;
+        std::size_t models; // 0: refused
     } cases[] = {
-        {"empty value", "", kExitUsage, empty, 0},
-        {"below two", "1", kExitUsage, invalid, 0},
-        {"above 99", "100", kExitUsage, invalid, 0},
-        {"99.5 is above 99", "99.5", kExitUsage, invalid, 0},
-        {"not a number", "abc", kExitUsage, invalid, 0},
-        {"a blank is not empty", " 5", kExitUsage, invalid, 0},
-        {"fraction is cut", "2.9", kExitReport, "", 2},
-        {"leading zero", "05", kExitReport, "", 5},
-        {"more than the file holds reads empty models", "8", kExitReport,
-         "BIC value of zero. Results are probably invalid. Check the data." + kEnd, 8},
+        {"two", "2", 2},
+        {"99", "99", 99},
+        {"leading zero", "05", 5},
+        {"empty value", "", 0},
+        {"below two", "1", 0},
+        {"above 99", "100", 0},
+        {"a fraction", "2.9", 0},
+        {"trailing letters", "3abc", 0},
+        {"a blank before it", " 5", 0},
+        {"a sign", "+5", 0},
+        {"negative", "-5", 0},
+        {"too long for an int", "99999999999999999999", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
-        const Outcome run = RunCli({"--format", "csv", "-n", c.count, "-"}, data);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.err);
-        if (c.status == kExitReport) {
-            EXPECT_EQ(CsvRows(run.out).size(), c.models);
-        } else {
-            EXPECT_EQ(run.out, "");
+        for (const auto& args : {std::vector<std::string>{"-n", c.count, "--format=csv", "-"},
+                                 {"-n" + c.count, "--format=csv", "-"}}) {
+            if (c.count.empty() && args.size() == 3) {
+                continue; // a bare "-n" would take the next argument as its value
+            }
+            const Outcome run = RunCli(args, data);
+            if (c.models == 0) {
+                EXPECT_EQ(run.status, kExitUsage);
+                EXPECT_EQ(run.err, "selvane-report: -n takes a whole number of models from 2 to "
+                                   "99, not '" +
+                                       c.count + "'" + kEnd +
+                                       "Try 'selvane-report --help' for more information." + kEnd);
+                EXPECT_EQ(run.out, "");
+            } else {
+                EXPECT_EQ(run.status, kExitReport) << run.err;
+                EXPECT_EQ(CsvRows(run.out).size(), c.models);
+            }
         }
     }
 }
+
+TEST_F(ReportCliTest, WithCountTheWindowsReadingHoldsByteForByte)
+{
+    // What the reading without -n treats differently: headers, quotes, short files.
+    const struct {
+        const char* meaning;
+        std::string data;
+        int count;
+    } cases[] = {
+        {"a header is model 1", "Model\tBIC\nNCM\t67.82\nDUM\t74.15\n", 3},
+        {"quotes stay in the name and a comma in quotes separates",
+         "\"NCM\",67.82\n\"a, b\",74.15\n\"CXM\",\"72.03\"\n", 3},
+        {"fewer lines than -n", "NCM\t67.82\nDUM\t74.15\n", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const std::string file = m_folder.Write("models.txt", c.data);
+        const Outcome run = RunCli({"-n", std::to_string(c.count), file});
+        EXPECT_EQ(run.status, kExitReport) << run.err;
+        EXPECT_EQ(run.out, ExpectedReport(c.data, c.count, file));
+    }
+}
+
+TEST_F(ReportCliTest, WithoutCountAHeaderLineIsSkipped)
+{
+    const struct {
+        const char* meaning;
+        std::string data;
+        std::vector<std::string> names; // empty: refused, too few models
+    } cases[] = {
+        {"column names", "Model,BIC\nm1,10\nm2,12\n", {"m1", "m2"}},
+        {"quoted column names as R writes them",
+         "\"name\",\"bic\"\n\"m1\",10\n\"m2\",12\n",
+         {"m1", "m2"}},
+        {"tab-separated column names", "Model\tBIC\nm1\t10\nm2\t12\n", {"m1", "m2"}},
+        {"a blank line among the models does not hide the header",
+         "Model,BIC\nm1,10\n\nm2,12\n",
+         {"m1", "", "m2"}},
+        {"a first line with a number is a model", "m1,10\nm2,12\n", {"m1", "m2"}},
+        {"a later line without a number keeps the first line a model",
+         "Model,BIC\nm1,NA\nm2,12\n",
+         {"Model", "m1", "m2"}},
+        {"a blank first line is a model", "\nm1,10\nm2,12\n", {"", "m1", "m2"}},
+        {"a header with one model is too few", "Model,BIC\nm1,10\n", {}},
+        {"a header and 99 models", "Model,BIC\n" + Lines(99), std::vector<std::string>(99)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const Outcome run = RunCli({"--format", "csv", "-"}, c.data);
+        if (c.names.empty()) {
+            EXPECT_EQ(run.status, kExitDataProblem);
+            EXPECT_EQ(run.err, "Standard input holds 1 model; a set needs 2 to 99 models." + kEnd);
+            continue;
+        }
+        EXPECT_EQ(run.status, kExitReport) << run.err;
+        const auto rows = CsvRows(run.out);
+        ASSERT_EQ(rows.size(), c.names.size());
+        if (c.names.size() < 10) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i][kName], c.names[i]);
+            }
+        } else {
+            EXPECT_EQ(rows.front()[kName], "M1");
+        }
+    }
+}
+
+TEST(QuotedFieldsTest, FieldsAreReadAsRfc4180WritesThem)
+{
+    const struct {
+        const char* meaning;
+        std::string line;
+        std::string name;
+        std::string bic;
+        bool wellQuoted;
+    } cases[] = {
+        {"quoted name", "\"m1\",123.4", "m1", "123.4", true},
+        {"doubled quote and comma inside quotes", "\"a \"\"b\"\", c\",12.5", "a \"b\", c", "12.5",
+         true},
+        {"tab inside quotes", "\"x\ty\"\t3", "x\ty", "3", true},
+        {"quoted BIC", "\"m1\",\"12.5\",\"x\"", "m1", "12.5", true},
+        {"empty quoted name", "\"\",7", "", "7", true},
+        {"unquoted name keeps its quotes", "say \"hi\",10", "say \"hi\"", "10", true},
+        {"a blank before the quote leaves the field unquoted", " \"m1\",5", " \"m1\"", "5", true},
+        {"no separator", "\"m1\"", "m1", "", true},
+        {"quote left open runs to the line end", "\"open,5", "open,5", "", false},
+        {"text after the closing quote is kept", "\"ab\"cd,5", "abcd", "5", false},
+        {"an open quote in the BIC field", "m1,\"5", "m1", "5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const cli::QuotedLine read = cli::SplitQuotedLine(c.line);
+        EXPECT_EQ(read.name, c.name);
+        EXPECT_EQ(read.bic, c.bic);
+        EXPECT_EQ(read.wellQuoted, c.wellQuoted);
+    }
+}
+
+TEST_F(ReportCliTest, WithoutCountQuotedNamesAreUnquotedAndCut)
+{
+    const Outcome run =
+        RunCli({"--format", "json", "-"}, "\"a \"\"b\"\", c\",12.5\n\"long name here\",\"10\"\n");
+    ASSERT_EQ(run.status, kExitReport) << run.err;
+    const auto objects = ParseJson(run.out);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].at("name"), "a \"b\", c");
+    EXPECT_EQ(objects[0].at("bic").get<double>(), 12.5);
+    EXPECT_EQ(objects[1].at("name"), "long nam");
+    EXPECT_EQ(objects[1].at("bic").get<double>(), 10.0);
+}
+
+TEST_F(ReportCliTest, StrictTurnsSignsOfMisreadDataIntoErrors)
+{
+    const std::string zero = "BIC value of zero. Results are probably invalid. Check the data.";
+    const struct {
+        const char* meaning;
+        std::vector<std::string> args;
+        std::string data;
+        std::string err; // under --strict; empty: the data passes
+    } cases[] = {
+        {"the zero-BIC warning", {}, "A,0\nB,5\n", zero},
+        {"fewer lines than -n",
+         {"-n", "4"},
+         "A,1\nB,2\nC,3\n",
+         "-: the data ends after 3 lines, but -n asks for 4 models."},
+        {"a blank line among the models",
+         {},
+         "A,1\n \nB,2\n",
+         "-:2: a blank line among the models reads as a model with no name and BIC 0."},
+        {"a blank line within -n",
+         {"-n", "3"},
+         "A,1\nB,2\n\n",
+         "-:3: a blank line among the models reads as a model with no name and BIC 0."},
+        {"a BIC field of letters", {}, "A,1\nB,NA\n", "-:2: the BIC field \"NA\" is not a number."},
+        {"an exponent that the reader cuts",
+         {},
+         "A,1.5e3\nB,2\n",
+         "-:1: the BIC field \"1.5e3\" is not a number."},
+        {"a missing BIC field",
+         {"-n", "2"},
+         "A,1\nB\n",
+         "-:2: the BIC field \"\" is not a number."},
+        {"a long field is shown by its head",
+         {},
+         "A,1\nB," + std::string(40, 'x') + "\n",
+         "-:2: the BIC field \"" + std::string(24, 'x') + "...\" is not a number."},
+        {"a misquoted field",
+         {},
+         "A,1\n\"B\"x,2\n",
+         "-:2: a quote is left open or followed by more text before the next tab or comma."},
+        {"every sign is listed",
+         {},
+         "A,1\n\nB,x\n",
+         "-:2: a blank line among the models reads as a model with no name and BIC 0." + kEnd +
+             "-:3: the BIC field \"x\" is not a number."},
+        {"clean data", {}, "A,1\nB,2\n", ""},
+        {"a header, quotes and trailing blank lines",
+         {},
+         "\"n\",\"b\"\n\"A\",1\n\"B\",2  \n\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        auto args = c.args;
+        args.insert(args.end(), {"--format", "csv", "-"});
+        const Outcome lenient = RunCli(args, c.data);
+        EXPECT_EQ(lenient.status, kExitReport) << lenient.err;
+        EXPECT_FALSE(lenient.out.empty());
+
+        args.insert(args.begin(), "--strict");
+        const Outcome strict = RunCli(args, c.data);
+        if (c.err.empty()) {
+            EXPECT_EQ(strict.status, kExitReport);
+            EXPECT_EQ(strict.out, lenient.out);
+            EXPECT_EQ(strict.err, lenient.err);
+        } else {
+            EXPECT_EQ(strict.status, kExitDataProblem);
+            EXPECT_EQ(strict.err, c.err + kEnd);
+            EXPECT_EQ(strict.out, "");
+        }
+    }
+}
+
+#ifndef _WIN32
+TEST_F(ReportCliTest, PipesAreReadAsFiles)
+{
+    const std::string data = "A,1\nB,2\n";
+    for (const auto& count : {std::vector<std::string>{}, {"-n", "2"}}) {
+        const PipeWriter named(Utf8(m_folder.Path() / ("pipe" + std::to_string(count.size()))),
+                               data);
+        const FilledPipe substituted(data);
+        for (const std::string& path : {named.Path(), substituted.Path()}) {
+            SCOPED_TRACE(path);
+            auto args = count;
+            args.insert(args.end(), {"--format", "csv", path});
+            const Outcome run = RunCli(args);
+            EXPECT_EQ(run.status, kExitReport) << run.err;
+            EXPECT_EQ(CsvRows(run.out).size(), 2u);
+        }
+    }
+}
+#endif
 
 TEST_F(ReportCliTest, DataMessagesAreTheWindowsOwn)
 {
@@ -428,7 +640,7 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
     ASSERT_TRUE(std::holds_alternative<cli::Options>(parsed));
     const auto& options = std::get<cli::Options>(parsed);
     EXPECT_EQ(options.file, "data.txt");
-    EXPECT_EQ(options.countText, "7");
+    EXPECT_EQ(options.count, 7);
     EXPECT_EQ(options.format, cli::OutputFormat::Json);
     EXPECT_TRUE(options.byRank);
 
@@ -436,7 +648,7 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
     const auto dashed = cli::ParseArguments({"--", "-n"});
     ASSERT_TRUE(std::holds_alternative<cli::Options>(dashed));
     EXPECT_EQ(std::get<cli::Options>(dashed).file, "-n");
-    EXPECT_FALSE(std::get<cli::Options>(dashed).countText);
+    EXPECT_FALSE(std::get<cli::Options>(dashed).count);
 }
 
 TEST_F(ReportCliTest, HelpStatesFormatsGradesAndExitCodes)
@@ -444,8 +656,9 @@ TEST_F(ReportCliTest, HelpStatesFormatsGradesAndExitCodes)
     const Outcome run = RunCli({"--help"});
     EXPECT_EQ(run.status, kExitReport);
     EXPECT_EQ(run.err, "");
-    for (const char* part : {"Usage: selvane-report", "--format", "--sort", "RFC 4180",
-                             "2 <  delta_bic <= 6", "10 < delta_bic", "Exit status"}) {
+    for (const char* part :
+         {"Usage: selvane-report", "--format", "--sort", "--strict", "header", "quoted", "RFC 4180",
+          "2 <  delta_bic <= 6", "10 < delta_bic", "Exit status"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
 }

@@ -179,7 +179,9 @@ TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
          false},
         {"missing file", Quote(missing), 1, "The file \"" + missing + "\" was not found.", false},
         {"count out of range", "-n 100 " + Quote(zero), 2,
-         "Please enter a valid number of models in the set (2-99)." + kEnd, false},
+         "selvane-report: -n takes a whole number of models from 2 to 99, not '100'", false},
+        {"zero warning under --strict", "--strict " + Quote(zero), 1,
+         "BIC value of zero. Results are probably invalid. Check the data." + kEnd, false},
         {"unknown option", "--colour " + Quote(zero), 2, "selvane-report: unknown option", false},
         {"no file", "", 2, "selvane-report: missing FILE", false},
         {"help", "--help", 0, "", true},
@@ -219,6 +221,25 @@ TEST_F(ReportProcessTest, LocaleThatIsNotInstalledFallsBackToTheClassicOne)
     EXPECT_TRUE(
         std::regex_search(run.out, std::regex("^Date: \\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d\n")))
         << run.out.substr(0, 40);
+}
+
+TEST_F(ReportProcessTest, ReadsAShellsProcessSubstitution)
+{
+    if (std::system("command -v bash >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no bash here to write <(command)";
+    }
+    const std::string file = m_folder.Write("models.txt", kThreeModels);
+    const std::string script = m_folder.Write(
+        "run.sh", Quote(SELVANE_REPORT_EXE) + " --format csv --strict <(cat " + Quote(file) + ")");
+    const auto out = m_folder.Path() / "out";
+    const auto err = m_folder.Path() / "err";
+    const int raw = std::system(
+        ("bash " + Quote(script) + " >" + Quote(out.string()) + " 2>" + Quote(err.string()))
+            .c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(err);
+    EXPECT_EQ(Slurp(err), "");
+    EXPECT_EQ(ParseCsv(Slurp(out)).size(), 4u);
 }
 
 TEST_F(ReportProcessTest, OutputThatCannotBeWrittenIsAFailure)

@@ -29,7 +29,7 @@ ensure_packages() {
 # driven by pointer and keyboard with its clipboard and screenshots for the start-up run, and zip.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest wine wine64 file
+  googletest wine wine64 fonts-wine file
   xvfb xauth xdotool xclip imagemagick zip unzip
 )
 

@@ -1,0 +1,90 @@
+#include "web/PageHost.h"
+
+#include "analysis/Report.h"
+#include "analysis/TextLines.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace selvane::web {
+
+PageHost::PageHost(PageRequest request) : m_request(std::move(request)) {}
+
+std::string PageHost::CountFieldText()
+{
+    return m_request.countText;
+}
+
+void PageHost::FocusCountField()
+{
+    m_steps.push_back({PageStep::Kind::FocusCountField, {}});
+}
+
+void PageHost::ShowMessage(const std::string& text)
+{
+    m_steps.push_back({PageStep::Kind::ShowMessage, text});
+}
+
+std::optional<std::string> PageHost::ChooseDataFile()
+{
+    if (!m_request.file) {
+        // The browser's chooser opens only from the page; the run goes on once it has a file.
+        m_steps.push_back({PageStep::Kind::ChooseDataFile, {}});
+    }
+    return m_request.file;
+}
+
+bool PageHost::FileExists(const std::string& file)
+{
+    std::error_code error;
+    return std::filesystem::exists(PathFromUtf8(file), error);
+}
+
+std::variant<std::unique_ptr<LineSource>, FileProblem>
+PageHost::OpenTextLines(const std::string& file)
+{
+    return OpenFileLines(file);
+}
+
+std::string PageHost::ShortDateNow()
+{
+    return m_request.date;
+}
+
+std::string PageHost::ShortTimeNow()
+{
+    return m_request.time;
+}
+
+std::string PageHost::ResultsText()
+{
+    return m_request.results;
+}
+
+void PageHost::SetResultsText(const std::string& text)
+{
+    m_request.results = text;
+    m_steps.push_back({PageStep::Kind::SetResultsText, text});
+}
+
+void PageHost::ShowResults()
+{
+    m_steps.push_back({PageStep::Kind::ShowResults, {}});
+}
+
+void PageHost::SetResultsBold(int start, int length)
+{
+    m_steps.push_back({PageStep::Kind::SetResultsBold, {}, start, length});
+}
+
+std::vector<PageStep> RunFromPage(PageRequest request)
+{
+    PageHost host(std::move(request));
+    if (const std::optional<RunOutcome> outcome = RunAnalysis(host)) {
+        AppendReport(host, *outcome);
+    }
+    return host.Steps();
+}
+
+} // namespace selvane::web

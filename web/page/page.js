@@ -3,6 +3,7 @@
 // the steps that a run hands back, in their order, as the desktop window carries out its host's.
 'use strict';
 
+const main = document.querySelector('main');
 const countField = document.getElementById('count');
 const loadButton = document.getElementById('load');
 const fileInput = document.getElementById('file');
@@ -141,10 +142,12 @@ async function Analyse(chosen) {
     return;
   }
   busy = true;
+  main.setAttribute('aria-busy', 'true');
   try {
     await CarryOut(await Run(chosen));
   } finally {
     busy = false;
+    main.removeAttribute('aria-busy');
   }
 }
 

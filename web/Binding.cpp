@@ -37,8 +37,9 @@ val Run(std::string countText, val file, std::string date, std::string time, std
     if (file.isString()) {
         request.file = file.as<std::string>();
     }
+    const std::vector<PageStep> run = selvane::web::RunFromPage(std::move(request));
     val steps = val::array();
-    for (const PageStep& step : selvane::web::RunFromPage(std::move(request))) {
+    for (const PageStep& step : run) {
         val object = val::object();
         object.set("kind", val(KindName(step.kind)));
         object.set("text", val(step.text));

@@ -48,7 +48,7 @@ protected:
 
 private:
     int m_fd;
-    char m_buffer[StreamLineSource::kChunkBytes];
+    char m_buffer[StreamLineSource::kChunkBytes]{};
 };
 
 class DescriptorLines final : public LineSource {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the web edition's one HTML file: the page's template with its style, its script, the
-worker (emscripten's loader and the worker's script), the module in base64, the banner and the
+worker (emscripten's loader, the module in base64 and the worker's script), the banner and the
 help text put in place, and a Content-Security-Policy that admits exactly these inline parts."""
 
 import argparse
@@ -32,21 +32,24 @@ def inline(text, what):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "style", "script", "loader", "worker", "module", "banner", "banner2x",
+    for name in ("template", "style", "start", "script", "loader", "worker", "module", "banner", "banner2x",
                  "help-text", "output"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
 
     style = inline(read(args.style), "style")
+    start = inline(read(args.start), "script")
     script = inline(read(args.script), "script")
-    worker = inline(read(args.loader) + "\n" + read(args.worker), "script")
+    module = base64.b64encode(Path(args.module).read_bytes()).decode("ascii")
+    worker = inline(read(args.loader) + f"\nconst kModuleBase64 = '{module}';\n" + read(args.worker),
+                    "script")
     parts = {
         "@STYLE@": style,
         "@STYLE_HASH@": csp_hash(style),
         "@SCRIPT@": script,
-        "@SCRIPT_HASHES@": csp_hash(script),
+        "@SCRIPT_HASHES@": csp_hash(start) + " " + csp_hash(script),
+        "@START@": start,
         "@WORKER@": worker,
-        "@MODULE_BASE64@": base64.b64encode(Path(args.module).read_bytes()).decode("ascii"),
         "@BANNER@": data_uri(args.banner, "image/png"),
         "@BANNER_2X@": data_uri(args.banner2x, "image/png"),
         "@HELP_TEXT@": html.escape(read(args.help_text).strip(), quote=False),

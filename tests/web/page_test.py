@@ -126,6 +126,9 @@ class MessageTest(PageTestCase):
                 "const input = document.createElement('input');"
                 "input.type = 'file'; input.id = 'picked'; document.body.append(input);")
             self.page.element("picked").send_keys(str(path))
+            # The browser notes the file's size and time when first asked.
+            self.assertEqual(self.page.script(
+                "return document.getElementById('picked').files[0].size"), len(EXAMPLE))
             with open(path, "a", encoding="utf-8") as file:
                 file.write("LAST\t1.5\n")
             later = path.stat().st_mtime + 10

@@ -23,27 +23,28 @@ let busy = false;
 let nextRequest = 0;
 const pending = new Map();
 
-const worker = new Worker(URL.createObjectURL(
-    new Blob([document.getElementById('worker').textContent], {type: 'text/javascript'})));
+// start.js has made the worker; it may well be ready by now.
+const worker = selvaneWorker.worker;
+function Ready() {
+  loadButton.disabled = false;
+  if (document.activeElement === document.body) {
+    countField.focus();
+  }
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('selvane-ready');
+}
+if (selvaneWorker.ready) {
+  Ready();
+}
 worker.onmessage = (event) => {
   const answer = event.data;
   if (answer.ready) {
-    loadButton.disabled = false;
-    if (document.activeElement === document.body) {
-      countField.focus();
-    }
-    document.documentElement.dataset.ready = 'true';
-    performance.mark('selvane-ready');
+    Ready();
     return;
   }
   pending.get(answer.id)(answer.steps);
   pending.delete(answer.id);
 };
-{
-  const base64 = document.getElementById('module').textContent.trim();
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  worker.postMessage({wasmBinary: bytes}, [bytes.buffer]);
-}
 
 // One run in the worker: the count field's text, the file or the dropped folder's name (neither:
 // only ask whether the chooser may open), the date and time in the browser's short forms, and the
@@ -143,11 +144,14 @@ async function Analyse(chosen) {
   }
   busy = true;
   main.setAttribute('aria-busy', 'true');
+  // Marks for bench/web/measure: from the file's arrival to its report on screen.
+  performance.mark('selvane-run-start');
   try {
     await CarryOut(await Run(chosen));
   } finally {
     busy = false;
     main.removeAttribute('aria-busy');
+    performance.measure('selvane-run', 'selvane-run-start');
   }
 }
 

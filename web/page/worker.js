@@ -1,6 +1,7 @@
 // The analysis module runs in this worker, beside the page, so that it can read the chosen file
 // as the desktop reads one from disk: a slice at a time, waiting on nothing but the file itself,
-// never the whole file at once. Emscripten's loader (SelvaneModule) stands before this script.
+// never the whole file at once. Emscripten's loader (SelvaneModule) and the module's bytes in
+// base64 (kModuleBase64) stand before this script.
 'use strict';
 
 // The folder where each run finds its file; the run's file names are relative to it, so that
@@ -55,13 +56,22 @@ function Run(request) {
   }
 }
 
-onmessage = async (event) => {
-  const message = event.data;
-  if (message.wasmBinary) {
-    selvane = await SelvaneModule({wasmBinary: message.wasmBinary});
-    ReadFailsAsInputError(selvane.FS);
-    postMessage({ready: true});
-    return;
+function ModuleBytes() {
+  const text = atob(kModuleBase64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
   }
-  postMessage({id: message.id, steps: Run(message)});
+  return bytes;
+}
+
+SelvaneModule({wasmBinary: ModuleBytes()}).then((module) => {
+  selvane = module;
+  ReadFailsAsInputError(selvane.FS);
+  postMessage({ready: true});
+});
+
+// The page asks for runs only once the module is ready.
+onmessage = (event) => {
+  postMessage({id: event.data.id, steps: Run(event.data)});
 };

@@ -1,10 +1,9 @@
 #include "analysis/ModelFile.h"
 
+#include "analysis/DecimalText.h"
 #include "analysis/Utf8.h"
 
-#include <charconv>
 #include <limits>
-#include <system_error>
 
 namespace selvane {
 
@@ -80,25 +79,12 @@ double LeadingNumber(std::string_view text)
     if (pos == 0) {
         return 0.0;
     }
-    const std::size_t intStart = text[0] == '+' || text[0] == '-' ? 1 : 0;
     const bool negative = text[0] == '-';
-    const std::size_t intEnd = SkipDigits(text, intStart);
-
-    // from_chars takes no "+", and the sign is applied below anyway.
-    const char* first = text.data() + intStart;
-    const char* last = text.data() + pos;
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (ec == std::errc::result_out_of_range) {
-        // Too large needs a nonzero integer digit; otherwise the number was too
-        // small. Clamping keeps infinities and NaN out of every later step.
-        bool large = false;
-        for (std::size_t i = intStart; i < intEnd; ++i) {
-            large = large || text[i] != '0';
-        }
-        value = large ? std::numeric_limits<double>::max() : 0.0;
-    } else if (ec != std::errc() || ptr != last) {
-        return 0.0; // not reachable for the scanned form; never fail
+    const std::size_t signLength = negative || text[0] == '+' ? 1 : 0;
+    double value = UnsignedDecimalValue(text.substr(signLength, pos - signLength));
+    // Holding the largest double keeps infinities and NaN out of every later step.
+    if (value > std::numeric_limits<double>::max()) {
+        value = std::numeric_limits<double>::max();
     }
     return negative ? -value : value;
 }

@@ -1,9 +1,9 @@
 #include "analysis/Report.h"
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/DecimalText.h"
 #include "analysis/Utf8.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace selvane {
@@ -73,11 +73,7 @@ std::string FormatNumber(double value, std::string_view pattern)
         return std::string(negative ? "-" : plus ? "+" : "") + "inf";
     }
 
-    // Room for the 309 integer digits of the largest double and four decimals.
-    char buffer[400];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::fixed, decimals);
-    std::string digits(buffer, printed.ptr);
+    std::string digits = FixedDecimal(std::fabs(value), decimals);
 
     // "#" places after the point drop trailing zeros; "0" places keep theirs.
     if (decimals > 0) {

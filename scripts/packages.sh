@@ -43,3 +43,10 @@ selvane_package_packages=(
   dpkg-dev debootstrap desktop-file-utils appstream
   xvfb x11-utils xdotool imagemagick
 )
+
+# scripts/build-web: emscripten (with its clang, binaryen and Node), fast_float for the numbers,
+# GoogleTest's source, and headless Chromium driven by Selenium for the page's tests.
+selvane_web_packages=(
+  emscripten nodejs libfast-float-dev googletest python3
+  chromium chromium-driver python3-selenium fonts-dejavu-core
+)

@@ -117,7 +117,7 @@ struct BadFile {
     std::string row;                  // when set, a row of the report starts so
     Removal removal = Removal::None;
 
-    friend void PrintTo(const BadFile& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
 };
 
 // A file that reads into `records` and a report, after `messages`.
@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused(
             "endless_device", [](const fs::path&) { return "/dev/zero"s; },
             "The file \"$\" cannot be read: it is a device, not a data file."),
+#endif
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__) // Node offers no named pipes
         Refused(
             "fifo_without_a_writer",
             [](const fs::path& dir) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 namespace selvane::test {
 
-// Windows has no FIFOs to block on.
+// Windows has no FIFOs to block on, nor has Node (and the WebAssembly build has no threads).
 template <class Work> auto WithoutBlockingOn(const std::string&, Work work)
 {
     return work();

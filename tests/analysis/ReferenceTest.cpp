@@ -8,10 +8,10 @@
 #include "tests/analysis/RowName.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -22,6 +22,15 @@ namespace selvane {
 namespace {
 
 constexpr double kMax = std::numeric_limits<double>::max();
+
+// std::bit_cast, which the C++ library of the WebAssembly build lacks.
+template <class To, class From> To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // The exact decimal expansion of mantissa × 2^exponent, in fixed form.
 std::string ExactDecimal(std::uint64_t mantissa, int exponent)
@@ -143,14 +152,14 @@ TEST(LeadingNumberTest, RoundsPointsNextToHalfwayCorrectly)
     for (int i = 0; i < 120; ++i) {
         double value = 0.0;
         do {
-            value = std::fabs(std::bit_cast<double>(random()));
+            value = std::fabs(BitCast<double>(random()));
         } while (!std::isfinite(value));
         values.push_back(value);
     }
     for (const double value : values) {
         SCOPED_TRACE(testing::Message() << std::hexfloat << value);
         const double next = std::nextafter(value, kMax * 2);
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto bits = BitCast<std::uint64_t>(value);
         const int biased = static_cast<int>(bits >> 52);
         const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
         // value = mantissa × 2^exponent, and the midpoint is (2 × mantissa + 1) × 2^(exponent - 1).
@@ -187,7 +196,7 @@ std::vector<double> ValuesToPrint()
         values.push_back(std::nextafter(half, 0.0));
         values.push_back(-std::nextafter(half, kMax));
         values.push_back(std::ldexp(unit(random), static_cast<int>(random() % 80) - 40));
-        const double bits = std::bit_cast<double>(random());
+        const double bits = BitCast<double>(random());
         if (std::isfinite(bits)) {
             values.push_back(bits);
         }

@@ -147,7 +147,7 @@ struct CellCase {
     double bayes;
     std::string row;
 
-    friend void PrintTo(const CellCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const CellCase& cell, std::ostream* out) { *out << cell.name; }
 };
 
 class ReportCellTest : public testing::TestWithParam<CellCase> {};

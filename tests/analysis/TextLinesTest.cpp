@@ -146,6 +146,9 @@ TEST_F(OpenFileLinesTest, RefusesADevice)
 
 TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "Node offers no named pipes, and the WebAssembly build no threads";
+#endif
     const std::string path = test::Utf8(m_dir.Path() / "pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
@@ -155,6 +158,9 @@ TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
 
 TEST_F(OpenFileLinesTest, OpensPipesOnlyWhenAskedTo)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "Node offers no named pipes, and the WebAssembly build no threads";
+#endif
     const test::PipeWriter named(test::Utf8(m_dir.Path() / "pipe"), "NCM\t67.82\r\nDUM\t74.15");
     const test::FilledPipe substituted("CXM\t72.03\n");
     const struct {

@@ -1,0 +1,274 @@
+"""Selvane.html in headless Chromium: its reports against selvane-report's, every message, a
+run by keyboard alone, a dropped file, and no request beyond the page itself."""
+
+import os
+import subprocess
+import unittest
+from pathlib import Path
+
+from selenium.webdriver.common.keys import Keys
+
+from browser import PageTestCase
+
+REPORT_PROGRAM = os.environ["SELVANE_REPORT"]
+CORPUS = Path(os.environ["SELVANE_CORPUS"])
+
+EMPTY = "Please enter the number of models in the set (2-99).\n"
+RANGE = "Please enter a valid number of models in the set (2-99).\n"
+SORRY = "Sorry, can't find low BIC value. Check the data."
+ZERO = "BIC value of zero. Results are probably invalid. Check the data."
+EXAMPLE = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n"
+
+
+def without_date(report):
+    lines = report.split("\n")
+    assert lines[0].startswith("Date: "), lines[0]
+    return "\n".join(lines[1:])
+
+
+class ReportTest(PageTestCase):
+    """The page's report is selvane-report's, byte for byte but for the date line."""
+
+    def data_files(self):
+        """The analysis fuzz target's seeds (first byte: N from 2 to 99, the rest: the file),
+        the worked example, and a 500 MB file whose first lines are the models."""
+        rows = []
+        for seed in sorted(CORPUS.iterdir()):
+            data = seed.read_bytes()
+            rows.append((seed.name, 2 + data[0] % 98, self.write(seed.name + ".txt", data[1:])))
+        rows.append(("worked example", 3, self.write("models.txt", EXAMPLE)))
+        large = self.write("large.txt", EXAMPLE)
+        with open(large, "r+b") as file:
+            file.truncate(500 * 1024 * 1024)  # sparse: no disk space
+        rows.append(("500 MB file", 3, large))
+        return rows
+
+    def test_report_equals_selvane_report(self):
+        for name, count, path in self.data_files():
+            with self.subTest(name):
+                expected = subprocess.run([REPORT_PROGRAM, "-n", str(count), path.name],
+                                          cwd=path.parent, capture_output=True, text=True)
+                self.page.set_count(str(count))
+                self.page.choose(path)
+                messages = []
+                if expected.stderr:
+                    messages.append(self.page.wait_for_message())
+                    self.page.press_ok()
+                self.assertEqual("".join(m if m.endswith("\n") else m + "\n" for m in messages),
+                                 expected.stderr)
+                if expected.returncode != 0:
+                    self.assertEqual(self.page.report_text(), "")
+                    continue
+                report = self.page.wait_for_reports(1)
+                self.assertEqual(without_date(report), without_date(expected.stdout))
+
+    def test_date_line_and_bold_head(self):
+        self.page.set_count("3")
+        self.page.choose(self.write("models.txt", EXAMPLE))
+        report = self.page.wait_for_reports(1)
+        date, time = self.page.script(
+            "const now = new Date(); return ["
+            "new Intl.DateTimeFormat(undefined, {dateStyle: 'short'}).format(now),"
+            "new Intl.DateTimeFormat(undefined, {timeStyle: 'short'}).format(now)]")
+        self.assertRegex(report.split("\n")[0], "^Date: " + date + "  \\d")
+        self.assertTrue(report.split("\n")[0].endswith(time[-2:]))
+        # The first 100 characters but the first, as the desktop sets them.
+        self.assertEqual(self.page.bold_text(), [report[1:101]])
+
+    def test_second_run_appends_and_a_new_count_empties(self):
+        models = self.write("models.txt", EXAMPLE)
+        self.page.set_count("3")
+        self.page.choose(models)
+        first = self.page.wait_for_reports(1)
+        self.page.element("load").click()  # the chooser opens; the person picks the same file
+        self.page.choose(models)
+        both = self.page.wait_for_reports(2)
+        self.assertTrue(both.startswith(first))
+        self.assertEqual(both[len(first):].split("\n")[1:], first.split("\n")[1:])
+        self.assertEqual(self.page.bold_text(), [both[1:101]])
+
+        self.page.element("count").send_keys(Keys.BACKSPACE)
+        self.assertEqual(self.page.report_text(), "")
+        self.assertTrue(self.page.report_shown())
+        self.page.element("clear").click()
+        self.assertFalse(self.page.report_shown())
+        self.assertEqual(self.page.focused_id(), "count")
+
+
+class MessageTest(PageTestCase):
+    """Every message the page can show, as the desktop words it; focus then goes to the count
+    field, and the page goes on working."""
+
+    def run_case(self, count, act):
+        self.page.set_count(count)
+        act()
+        messages = []
+        while True:
+            self.page.wait(lambda: self.page.message() or not self.page.busy(),
+                           "a message or the end of the run")
+            message = self.page.message()
+            if message is None:
+                return messages
+            messages.append(message)
+            self.page.press_ok()
+            self.assertEqual(self.page.focused_id(), "count")
+
+    def test_messages(self):
+        example = self.write("models.txt", EXAMPLE)
+        folder = Path(self.files.name) / "fits"
+        folder.mkdir()
+
+        def changed():
+            # A file changed after it was picked, before it is read: the browser refuses to
+            # read what it no longer knows.
+            path = self.write("changed.txt", EXAMPLE)
+            self.page.script(
+                "const input = document.createElement('input');"
+                "input.type = 'file'; input.id = 'picked'; document.body.append(input);")
+            self.page.element("picked").send_keys(str(path))
+            # The browser notes the file's size and time when first asked.
+            self.assertEqual(self.page.script(
+                "return document.getElementById('picked').files[0].size"), len(EXAMPLE))
+            with open(path, "a", encoding="utf-8") as file:
+                file.write("LAST\t1.5\n")
+            later = path.stat().st_mtime + 10
+            os.utime(path, (later, later))
+            self.page.script(
+                "const data = new DataTransfer();"
+                "data.items.add(document.getElementById('picked').files[0]);"
+                "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));")
+
+        cases = [
+            ("empty count", "", lambda: self.page.element("load").click(), [EMPTY], False),
+            ("count of one", "1", lambda: self.page.element("load").click(), [RANGE], False),
+            ("count of 00", "00", lambda: self.page.element("load").click(), [RANGE], False),
+            ("count checked before a dropped file", "", lambda: self.page.drop(example), [EMPTY],
+             False),
+            ("no low BIC", "2", lambda: self.page.choose(
+                self.write("high.txt", "A\t99999999999\nB\t123456789012\n")), [SORRY], False),
+            ("zero BIC, then the report", "2",
+             lambda: self.page.choose(self.write("zero.txt", "A\t12.5\nB\tnot a number\n")),
+             [ZERO], True),
+            ("empty file", "2", lambda: self.page.choose(self.write("empty.txt", "")), [ZERO], True),
+            ("binary file", "2", lambda: self.page.choose(self.write(
+                "picture.png", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x03\xa7\0\0\0Z\x08\x02")),
+             [ZERO], True),
+            ("folder dropped", "3", lambda: self.page.drop(folder),
+             ['The file "fits" cannot be read: it is a folder, not a data file.'], False),
+            ("file changed before it was read", "3", changed,
+             ['The file "changed.txt" could not be read to the end.'], False),
+        ]
+        for name, count, act, expected, reported in cases:
+            with self.subTest(name):
+                self.page.open()
+                self.assertEqual(self.run_case(count, act), expected)
+                if reported:
+                    self.page.wait_for_reports(1)
+                else:
+                    self.assertEqual(self.page.report_text(), "")
+                # The page is still usable.
+                self.page.set_count("3")
+                self.page.choose(example)
+                self.assertIn("\nNCM              +67.82 ", self.page.wait_for_reports(1))
+
+    def test_second_file_while_a_message_is_open(self):
+        self.page.set_count("2")
+        self.page.choose(self.write("zero.txt", "A\t12.5\nB\tx\n"))
+        self.assertEqual(self.page.wait_for_message(), ZERO)
+        self.page.choose(self.write("other.txt", EXAMPLE))
+        self.page.drop(Path(self.files.name) / "other.txt")
+        self.assertEqual(self.page.message(), ZERO)
+        self.page.press_ok()
+        self.page.wait_for_reports(1)
+        # Nothing of the second file came after: the next run's report is the second one.
+        self.page.choose(Path(self.files.name) / "zero.txt")
+        self.page.wait_for_message()
+        self.page.press_ok()
+        text = self.page.wait_for_reports(2)
+        self.assertEqual(text.count("File: zero.txt\n"), 2)
+        self.assertNotIn("other.txt", text)
+
+
+class KeyboardTest(PageTestCase):
+    """A whole session with the keyboard alone."""
+
+    def keys(self, *keys):
+        self.page.driver.switch_to.active_element.send_keys(*keys)
+
+    def test_keyboard_only_run(self):
+        self.assertEqual(self.page.focused_id(), "count")
+        # The field takes what the desktop's takes: two digits, nothing else.
+        self.keys("a-. 9", "42")
+        self.assertEqual(self.page.element("count").get_attribute("value"), "94")
+        self.keys(Keys.BACKSPACE, Keys.BACKSPACE, "1", Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "load")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.page.wait_for_message(), RANGE)
+        self.assertEqual(self.page.focused_id(), "message-ok")
+        self.keys(Keys.ENTER)
+        self.page.wait(lambda: self.page.message() is None, "the message to close")
+        self.assertEqual(self.page.focused_id(), "count")
+
+        self.keys(Keys.BACKSPACE, "3", Keys.TAB, " ")
+        # The chooser is the browser's own window; the person picks the file there.
+        self.page.choose(self.write("models.txt", EXAMPLE))
+        self.page.wait_for_reports(1)
+        self.assertEqual(self.page.focused_id(), "load")
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "report")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "copy")
+
+        self.keys(Keys.SHIFT, Keys.TAB)
+        self.keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "info")
+        self.keys(Keys.ENTER)
+        self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                       "the help")
+        self.assertIn("Schwarz, 1978", self.page.element("help").text)
+        self.keys(Keys.ESCAPE)
+        self.page.wait(lambda: not self.page.script("return document.getElementById('help').open"),
+                       "the help to close")
+        self.assertEqual(self.page.focused_id(), "info")
+
+        self.keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "clear")
+        self.keys(" ")
+        self.assertFalse(self.page.report_shown())
+        self.assertEqual(self.page.focused_id(), "count")
+
+
+class DropTest(PageTestCase):
+    def test_dropped_file_runs_the_analysis(self):
+        self.page.element("count").send_keys("3")
+        self.page.drop(self.write("dropped.txt", EXAMPLE))
+        report = self.page.wait_for_reports(1)
+        self.assertIn("\nFile: dropped.txt\n", report)
+        self.assertIn("\nCXM              +72.03 ", report)
+
+
+class NetworkTest(PageTestCase):
+    """The page makes no request that leaves file:, data: and blob:, and breaks no rule of its
+    Content-Security-Policy."""
+
+    def test_no_request_leaves_the_page(self):
+        self.page.requests()
+        self.page.open()
+        self.page.set_count("3")
+        self.page.choose(self.write("models.txt", EXAMPLE))
+        self.page.wait_for_reports(1)
+        self.page.element("save").click()
+        self.page.element("info").click()
+        self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                       "the help")
+        urls = self.page.requests()
+        self.assertTrue(any(url.startswith("file:") for url in urls), urls)
+        self.assertTrue(any(url.startswith("blob:") for url in urls), urls)
+        self.assertEqual([u for u in urls if u.split(":")[0] not in ("file", "data", "blob")], [])
+        problems = [entry["message"] for entry in self.page.driver.get_log("browser")
+                    if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual(problems, [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "analysis/AnalysisRun.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvane::web {
+
+// What the page hands to one run of "Load Data File".
+struct PageRequest {
+    std::string countText;
+    // The chosen file's name in the module's current folder, where the page has put the
+    // file (or an empty folder of the name that was dropped). None while the page only asks
+    // whether its file chooser may open.
+    std::optional<std::string> file;
+    std::string date;
+    std::string time;
+    std::string results; // the report area's text so far
+};
+
+// One host operation that the page carries out, in the order the run asked for them.
+struct PageStep {
+    enum class Kind {
+        ShowMessage,
+        FocusCountField,
+        ChooseDataFile, // open the file chooser, then run again with the chosen file
+        ShowResults,
+        SetResultsText,
+        SetResultsBold,
+    };
+    Kind kind;
+    std::string text; // ShowMessage, SetResultsText
+    int start = 0;    // SetResultsBold, in characters
+    int length = 0;
+};
+
+// The main window's host operations for the page. A browser's dialogs cannot hold up a
+// run, so they become steps that the page replays in order; the file is read from the
+// module's file system, as the desktop reads it from the disk.
+class PageHost final : public AnalysisHost {
+public:
+    explicit PageHost(PageRequest request);
+
+    const std::vector<PageStep>& Steps() const { return m_steps; }
+
+    std::string CountFieldText() override;
+    void FocusCountField() override;
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> ChooseDataFile() override;
+    bool FileExists(const std::string& file) override;
+    std::variant<std::unique_ptr<LineSource>, FileProblem>
+    OpenTextLines(const std::string& file) override;
+    std::string ShortDateNow() override;
+    std::string ShortTimeNow() override;
+    std::string ResultsText() override;
+    void SetResultsText(const std::string& text) override;
+    void ShowResults() override;
+    void SetResultsBold(int start, int length) override;
+
+private:
+    PageRequest m_request;
+    std::vector<PageStep> m_steps;
+};
+
+// RunAnalysis, and AppendReport when it gives an outcome, as "Load Data File" runs them:
+// the steps for the page to carry out.
+std::vector<PageStep> RunFromPage(PageRequest request);
+
+} // namespace selvane::web

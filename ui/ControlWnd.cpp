@@ -312,10 +312,9 @@ bool ControlWnd::FileExists(const std::string& file)
     return QFileInfo::exists(FromUtf8(file));
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem>
-ControlWnd::OpenTextLines(const std::string& file)
+OpenedLines ControlWnd::OpenTextLines(const std::string& file)
 {
-    return OpenFileLines(file);
+    return OpenDataFile(file);
 }
 
 std::string ControlWnd::ShortDateNow()

@@ -30,8 +30,7 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> ChooseDataFile() override;
     bool FileExists(const std::string& file) override;
-    std::variant<std::unique_ptr<selvane::LineSource>, selvane::FileProblem>
-    OpenTextLines(const std::string& file) override;
+    selvane::OpenedLines OpenTextLines(const std::string& file) override;
     std::string ShortDateNow() override;
     std::string ShortTimeNow() override;
     std::string ResultsText() override;

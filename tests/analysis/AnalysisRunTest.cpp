@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FailingStream.h"
 #include "tests/support/FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -160,30 +161,28 @@ TEST(RunAnalysisTest, OpenProblemIsShownAndEndsTheRun)
     FakeHost host;
     host.countText = "3";
     host.openLines = [](const std::string&) {
-        return std::variant<std::unique_ptr<LineSource>, FileProblem>(FileProblem{"cannot"});
+        return OpenedLines(FileProblem{"cannot"});
     };
     EXPECT_FALSE(RunAnalysis(host));
     EXPECT_EQ(host.calls.end()[-2], "ShowMessage:cannot");
     EXPECT_EQ(host.calls.back(), "FocusCountField");
 }
 
-// Two lines, then an input error.
-class BrokenLines final : public LineSource {
-public:
-    std::string NextLine() override { return ++m_served <= 2 ? "A\t1" : ""; }
-    bool ReadFailed() const override { return m_served > 2; }
-
-private:
-    int m_served = 0;
-};
+// Two lines, then a third that an input error cuts short: the first read fills a
+// whole chunk, the next one fails.
+std::unique_ptr<StreamLineSource> BrokenLines()
+{
+    std::string text = "A\t1\nA\t1\n";
+    text.resize(StreamLineSource::kChunkBytes, 'x');
+    return std::make_unique<StreamLineSource>(std::make_unique<test::FailingStream>(text));
+}
 
 TEST(RunAnalysisTest, ReadErrorEndsTheRunWithoutAReport)
 {
     FakeHost host;
     host.countText = "3";
     host.openLines = [](const std::string&) {
-        return std::variant<std::unique_ptr<LineSource>, FileProblem>(
-            std::make_unique<BrokenLines>());
+        return OpenedLines(BrokenLines());
     };
     EXPECT_FALSE(RunAnalysis(host));
     EXPECT_EQ(host.calls.back(), "FocusCountField");
@@ -193,13 +192,11 @@ TEST(RunAnalysisTest, ReadErrorEndsTheRunWithoutAReport)
 
 TEST(ReadRecordsTest, ReadErrorIsAProblemNamingTheData)
 {
-    BrokenLines broken;
-    const auto read = ReadRecords(broken, 3, "-");
+    const auto read = ReadRecords(*BrokenLines(), 3, "-");
     ASSERT_TRUE(std::holds_alternative<RunProblem>(read));
     EXPECT_EQ(std::get<RunProblem>(read).message, "The file \"-\" could not be read to the end.");
 
-    BrokenLines enough;
-    const auto two = ReadRecords(enough, 2, "-");
+    const auto two = ReadRecords(*BrokenLines(), 2, "-");
     ASSERT_TRUE(std::holds_alternative<std::vector<ModelRecord>>(two));
     EXPECT_EQ(std::get<std::vector<ModelRecord>>(two).size(), 2u);
 }

@@ -48,7 +48,7 @@ public:
             if (beforeOpen) {
                 beforeOpen();
             }
-            return OpenFileLines(file);
+            return OpenDataFile(file);
         };
     }
 
@@ -288,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LongLineTest, OnlyTheHeadIsKept)
 {
     test::TempDir dir;
-    auto opened = OpenFileLines(WriteLongLine(dir.Path()));
-    auto& lines = *std::get<std::unique_ptr<LineSource>>(opened);
+    OpenedLines opened = OpenDataFile(WriteLongLine(dir.Path()));
+    auto& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
     const std::string head = lines.NextLine();
     EXPECT_EQ(head.size(), StreamLineSource::kLineHeadBytes);
     EXPECT_TRUE(head.starts_with("Big\t12.5777"));

@@ -579,7 +579,7 @@ TEST_F(ReportCliTest, FileProblemsEndWithAMessageNamingTheFile)
 {
     const std::string missing = (m_folder.Path() / "absent.txt").string();
     const std::string folder = m_folder.Path().string();
-    auto opened = OpenFileLines(folder);
+    const OpenedLines opened = OpenDataFile(folder);
     ASSERT_TRUE(std::holds_alternative<FileProblem>(opened));
     const std::string folderMessage = std::get<FileProblem>(opened).message + kEnd;
 

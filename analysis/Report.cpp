@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Utf8.h"
+#include "analysis/Version.h"
 
 #include <charconv>
 #include <cmath>
@@ -143,7 +144,7 @@ ReportText BuildReport(const std::vector<ModelRecord>& records, const AnalysisRe
 
     std::string closing;
     closing += kLineEnd;
-    closing += kByLine;
+    closing += version::kByLine;
     closing += kLineEnd;
     closing += kLineEnd;
     closing += kLineEnd;

@@ -3,6 +3,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Report.h"
+#include "analysis/Version.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/analysis/Reference.h"
 #include "tests/support/FakeHost.h"
@@ -101,7 +102,7 @@ void CheckReport(const test::FakeHost& host, const selvane::RunOutcome& outcome)
     Require(lines[7 + count] == "* BIC posterior probability or Schwarz weight", "footnote");
     Require(lines[8 + count] == "** Bayes Factor with best model compared to each candidate model",
             "footnote");
-    Require(lines[9 + count].empty() && lines[10 + count] == selvane::kByLine &&
+    Require(lines[9 + count].empty() && lines[10 + count] == selvane::version::kByLine &&
                 lines[11 + count].empty() && lines[12 + count].empty(),
             "closing block");
 }

@@ -66,7 +66,7 @@ void AboutWnd::_CreateControls0()
         new QLabel(QStringLiteral("\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(98, 297, 258, 15);
-    StaticText2->setFont(SystemFont(10));
+    StaticText2->setFont(SystemFontAtPixelSize(10));
     StaticText2->setAlignment(Qt::AlignCenter);
     StaticText2->setWordWrap(true);
     QPalette notice = StaticText2->palette();
@@ -86,7 +86,7 @@ void AboutWnd::_CreateControls0()
 
 void AboutWnd::StaticText2_Open()
 {
-    StaticText2->setFont(SystemFont(9));
+    StaticText2->setFont(SystemFontAtPixelSize(9));
 }
 
 void AboutWnd::HandOver()

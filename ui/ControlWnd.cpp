@@ -42,7 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(SystemFont(12));
+    button->setFont(SystemFontAtPixelSize(12));
     button->setFocusPolicy(Qt::ClickFocus);
     button->setDefault(true);
     return button;
@@ -127,7 +127,7 @@ void ControlWnd::_CreateControls0()
     pFld = new QLineEdit(m_content);
     pFld->setObjectName(QStringLiteral("pFld"));
     pFld->setGeometry(235, 165, 50, 22);
-    pFld->setFont(SystemFont(12));
+    pFld->setFont(SystemFontAtPixelSize(12));
     pFld->setAlignment(Qt::AlignCenter);
     pFld->setMaxLength(2);
     // Two digits by every route, pasting included.
@@ -150,7 +150,7 @@ void ControlWnd::_CreateControls0()
     ResultsFld->setObjectName(QStringLiteral("ResultsFld"));
     ResultsFld->setAccessibleName(QStringLiteral("Report"));
     ResultsFld->setGeometry(50, 193, 600, 325);
-    ResultsFld->setFont(SystemFont(11));
+    ResultsFld->setFont(SystemFontAtPixelSize(11));
     ResultsFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResultsFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ResultsFld->setTabChangesFocus(true);
@@ -172,7 +172,7 @@ void ControlWnd::_CreateControls0()
     Label1->setObjectName(QStringLiteral("Label1"));
     // Placed in window coordinates; the canvas starts 3 left of the window's edge.
     Label1->setGeometry(QRect(401, 35, 127, 20).translated(-Canvas1->pos()));
-    Label1->setFont(SystemFont(11));
+    Label1->setFont(SystemFontAtPixelSize(11));
     Label1->setAlignment(Qt::AlignCenter);
     QPalette byLine = Label1->palette();
     byLine.setColor(QPalette::WindowText, kByLineColour);
@@ -183,7 +183,7 @@ void ControlWnd::_CreateControls0()
     // The prompt names the field for a screen reader; it has no mnemonic, so no key changes.
     NumFld->setBuddy(pFld);
     NumFld->setGeometry(50, 165, 184, 22);
-    NumFld->setFont(SystemFont(14, true));
+    NumFld->setFont(SystemFontAtPixelSize(14, true));
     FitFontToWidth(NumFld);
     QPalette prompt = NumFld->palette();
     prompt.setColor(QPalette::WindowText, kBlack);
@@ -202,7 +202,8 @@ bool ControlWnd::pFld_KeyDown(const QString& key)
 {
     ResultsFld->clear();
     const char32_t c = KeyCode(key);
-    if ((c >= U'0' && c <= U'9') || c == 8 || c == 9 || c == 127 || c == 28 || c == 29)
+    if ((c >= U'0' && c <= U'9') || c == keycode::kBackspace || c == keycode::kTab ||
+        c == keycode::kDelete || c == keycode::kLeftArrow || c == keycode::kRightArrow)
         return false;
     platform().Beep();
     return true;
@@ -210,7 +211,7 @@ bool ControlWnd::pFld_KeyDown(const QString& key)
 
 void ControlWnd::pFld_Open()
 {
-    pFld->setFont(SystemFont(12));
+    pFld->setFont(SystemFontAtPixelSize(12));
 }
 
 bool ControlWnd::clearBtn_MouseDown(int, int)
@@ -238,7 +239,9 @@ bool ControlWnd::calcBtn_MouseDown(int, int)
 bool ControlWnd::ResultsFld_KeyDown(const QString& key)
 {
     const char32_t c = KeyCode(key);
-    if ((c >= 48 && c <= 122) || c == 8 || c == 9 || c == 13 || c == 32 || c == 46 || c == 127)
+    // '0' to 'z' takes in the digits, the letters and the signs that lie between them.
+    if ((c >= U'0' && c <= U'z') || c == U' ' || c == U'.' || c == keycode::kBackspace ||
+        c == keycode::kTab || c == keycode::kReturn || c == keycode::kDelete)
         return false;
     platform().Beep();
     return true;

@@ -44,6 +44,8 @@ protected:
 private:
     ControlWnd();
 
+    // The build steps, the handlers and the controls below carry the names the design
+    // gives them: a control's handler is the control's name and the event's.
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -55,6 +57,7 @@ private:
     bool helpBtn_MouseDown(int x, int y);
     bool calcBtn_MouseDown(int x, int y);
     bool ResultsFld_KeyDown(const QString& key);
+    // Fixed by the design: it sets pFld's font again, and the report area keeps its own.
     void ResultsFld_Open();
     void Label1_Open();
 

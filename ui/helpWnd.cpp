@@ -98,13 +98,13 @@ void helpWnd::_CreateControls0()
     EditField1->setObjectName(QStringLiteral("EditField1"));
     EditField1->setAccessibleName(QStringLiteral("Help text"));
     EditField1->setGeometry(-1, -1, 551, 498);
-    EditField1->setFont(SystemFont(12));
+    EditField1->setFont(SystemFontAtPixelSize(12));
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EditField1->setTabChangesFocus(true);
     SetTextControlColours(EditField1);
     // The only control of the window: Tab has nowhere else to go, but must not type.
-    OnKeyDown(EditField1, [](const QString& key) { return KeyCode(key) == 9; });
+    OnKeyDown(EditField1, [](const QString& key) { return KeyCode(key) == keycode::kTab; });
     EditField1->setPlainText(HelpText());
 }
 
@@ -115,7 +115,7 @@ void helpWnd::AddMenuHandlers()
 
 void helpWnd::EditField1_Open()
 {
-    EditField1->setFont(SystemFont(0));
+    EditField1->setFont(SystemFontAtPixelSize(0));
     QTextCursor title(EditField1->document());
     title.setPosition(kTitleLength, QTextCursor::KeepAnchor);
     QTextCharFormat bold;

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
+#include "analysis/Version.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 #include "tests/support/FakeHost.h"
@@ -189,7 +190,7 @@ TEST_P(BadFileTest, EndsInAMessageOrAnOrderlyReport)
         AppendReport(m_host, *outcome);
         const std::string& text = m_host.results;
         EXPECT_TRUE(text.starts_with(kEarlier + "Date: "));
-        EXPECT_TRUE(text.ends_with(std::string(kByLine) + kEol + kEol + kEol));
+        EXPECT_TRUE(text.ends_with(std::string(version::kByLine) + kEol + kEol + kEol));
         EXPECT_TRUE(test::IsValidUtf8(text));
         EXPECT_EQ(text.find("nan"), std::string::npos);
         EXPECT_EQ(text.find("inf"), std::string::npos);

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(notice->palette().color(QPalette::WindowText), QColor(0x66, 0x66, 0x66));
         QCOMPARE(notice->alignment(), Qt::AlignCenter);
         QCOMPARE(notice->font().pixelSize(), 9);
-        QCOMPARE(notice->font().family(), SystemFont(0).family());
+        QCOMPARE(notice->font().family(), SystemFontAtPixelSize(0).family());
         QVERIFY(!notice->font().bold());
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());

@@ -107,7 +107,7 @@ private slots:
                 QVERIFY(control->font().pixelSize() <= fontSize);
             else
                 QCOMPARE(control->font().pixelSize(), fontSize);
-            QCOMPARE(control->font().family(), SystemFont(0).family());
+            QCOMPARE(control->font().family(), SystemFontAtPixelSize(0).family());
             QCOMPARE(control->font().bold(), bold);
             QVERIFY(!control->font().italic());
             QVERIFY(!control->font().underline());

@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
+#include "analysis/Version.h"
 #include "widgets/Controls.h"
 
 #include <QApplication>
@@ -110,8 +111,8 @@ private slots:
         QVERIFY(area->tabChangesFocus());
         QCOMPARE(area->lineWrapMode(), QTextEdit::WidgetWidth);
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(area->font().family(), SystemFont(0).family());
-        QCOMPARE(area->font().pointSizeF(), SystemFont(0).pointSizeF());
+        QCOMPARE(area->font().family(), SystemFontAtPixelSize(0).family());
+        QCOMPARE(area->font().pointSizeF(), SystemFontAtPixelSize(0).pointSizeF());
         QCOMPARE(area->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(area->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(BoldRuns(area), QStringList{u"Selvane"_qs});

@@ -620,7 +620,9 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
         {"two files", {file, file}, "one FILE only"},
         {"unknown option", {"--verbose", file}, "unknown option '--verbose'"},
         {"-n without value", {file, "-n"}, "option -n needs a value"},
+        {"--format without value", {file, "--format"}, "option --format needs a value"},
         {"unknown format", {"--format", "xml", file}, "unknown format 'xml'"},
+        {"unknown format attached", {"--format=xml", file}, "unknown format 'xml'"},
         {"sorting the report", {"--sort", file}, "--sort needs --format"},
     };
     for (const auto& c : cases) {

@@ -165,32 +165,32 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             files.push_back(arg);
             continue;
         }
-        auto [name, value] = SplitOption(arg);
-        if (TakesValue(name) && !value) {
+        OptionArgument option = SplitOption(arg);
+        if (TakesValue(option.name) && !option.value) {
             if (i + 1 == args.size()) {
                 return UsageError{"option " + arg + " needs a value"};
             }
-            value = args[++i];
+            option.value = args[++i];
         }
-        if (name == "--") {
+        if (option.name == "--") {
             optionsEnded = true;
-        } else if (name == "-h" || name == "--help") {
+        } else if (option.name == "-h" || option.name == "--help") {
             options.help = true;
             return options;
-        } else if (name == "--sort") {
+        } else if (option.name == "--sort") {
             options.byRank = true;
-        } else if (name == "--strict") {
+        } else if (option.name == "--strict") {
             options.strict = true;
-        } else if (name == "-n") {
-            options.count = ModelCount(*value);
+        } else if (option.name == "-n") {
+            options.count = ModelCount(*option.value);
             if (!options.count) {
                 return UsageError{"-n takes a whole number of models from 2 to 99, not '" +
-                                  std::string(*value) + "'"};
+                                  std::string(*option.value) + "'"};
             }
-        } else if (name == "--format") {
-            const auto format = FormatNamed(*value);
+        } else if (option.name == "--format") {
+            const auto format = FormatNamed(*option.value);
             if (!format) {
-                return UsageError{"unknown format '" + std::string(*value) +
+                return UsageError{"unknown format '" + std::string(*option.value) +
                                   "' (report, csv, tsv or json)"};
             }
             options.format = *format;

@@ -18,11 +18,13 @@ void DeleteTopLevelWindows()
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->parent())
+        if (!w->parent()) {
             windows.append(w);
+        }
     }
-    for (const QPointer<QWidget>& w : windows)
+    for (const QPointer<QWidget>& w : windows) {
         delete w.data();
+    }
 }
 
 void _EarlyStartup()
@@ -47,8 +49,9 @@ std::unique_ptr<Selvane> _NewAppInstance(int& argc, char** argv)
     // The windows decide when the program ends: hiding the splash before the main
     // window shows must not end it.
     app->setQuitOnLastWindowClosed(false);
-    if (const QPixmap icon = Icon256(); !icon.isNull())
+    if (const QPixmap icon = Icon256(); !icon.isNull()) {
         app->setWindowIcon(QIcon(icon));
+    }
     return app;
 }
 

@@ -24,8 +24,9 @@ constexpr std::chrono::milliseconds kSplashTime{4000};
 
 AboutWnd* AboutWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new AboutWnd;
+    }
     return g_instance;
 }
 
@@ -115,21 +116,24 @@ bool AboutWnd::Event_KeyDown(const QString&)
 void AboutWnd::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (!Event_MouseDown(at.x(), at.y()))
+    if (!Event_MouseDown(at.x(), at.y())) {
         QWidget::mousePressEvent(event);
+    }
 }
 
 void AboutWnd::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<QString> key = KeyText(*event);
-    if (!key || !Event_KeyDown(*key))
+    if (!key || !Event_KeyDown(*key)) {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void AboutWnd::closeEvent(QCloseEvent* event)
 {
     // Closed before it ever handed over: no window would be left, so the program ends.
-    if (!ControlWnd::exists())
+    if (!ControlWnd::exists()) {
         QuitApplication(0);
+    }
     event->accept();
 }

@@ -60,8 +60,9 @@ int DocumentPosition(const QString& hostText, int offset)
         const QChar c = hostText.at(i);
         const bool crBeforeLf =
             c == u'\r' && i + 1 < hostText.size() && hostText.at(i + 1) == u'\n';
-        if (crBeforeLf)
+        if (crBeforeLf) {
             continue;
+        }
         ++position;
         if (c.isHighSurrogate() && i + 1 < hostText.size() && hostText.at(i + 1).isLowSurrogate()) {
             ++i;
@@ -75,8 +76,9 @@ int DocumentPosition(const QString& hostText, int offset)
 
 ControlWnd* ControlWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new ControlWnd;
+    }
     return g_instance;
 }
 
@@ -203,8 +205,9 @@ bool ControlWnd::pFld_KeyDown(const QString& key)
     ResultsFld->clear();
     const char32_t c = KeyCode(key);
     if ((c >= U'0' && c <= U'9') || c == keycode::kBackspace || c == keycode::kTab ||
-        c == keycode::kDelete || c == keycode::kLeftArrow || c == keycode::kRightArrow)
+        c == keycode::kDelete || c == keycode::kLeftArrow || c == keycode::kRightArrow) {
         return false;
+    }
     platform().Beep();
     return true;
 }
@@ -231,8 +234,9 @@ bool ControlWnd::helpBtn_MouseDown(int, int)
 
 bool ControlWnd::calcBtn_MouseDown(int, int)
 {
-    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this))
+    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this)) {
         AppendReport(*this, *outcome);
+    }
     return false;
 }
 
@@ -241,8 +245,9 @@ bool ControlWnd::ResultsFld_KeyDown(const QString& key)
     const char32_t c = KeyCode(key);
     // '0' to 'z' takes in the digits, the letters and the signs that lie between them.
     if ((c >= U'0' && c <= U'z') || c == U' ' || c == U'.' || c == keycode::kBackspace ||
-        c == keycode::kTab || c == keycode::kReturn || c == keycode::kDelete)
+        c == keycode::kTab || c == keycode::kReturn || c == keycode::kDelete) {
         return false;
+    }
     platform().Beep();
     return true;
 }
@@ -305,8 +310,9 @@ void ControlWnd::ShowMessage(const std::string& text)
 
 std::optional<std::string> ControlWnd::ChooseDataFile()
 {
-    if (const std::optional<QString> file = platform().ChooseExistingFile(this))
+    if (const std::optional<QString> file = platform().ChooseExistingFile(this)) {
         return file->toStdString();
+    }
     return std::nullopt;
 }
 
@@ -328,24 +334,27 @@ std::string ControlWnd::ShortDateNow()
 
 std::string ControlWnd::ShortTimeNow()
 {
-    if (!m_moment.isValid())
+    if (!m_moment.isValid()) {
         m_moment = platform().Now();
+    }
     return QLocale().toString(m_moment.time(), QLocale::ShortFormat).toStdString();
 }
 
 std::string ControlWnd::ResultsText()
 {
     QString text = ResultsFld->toPlainText();
-    if (kLineEnd != "\n")
+    if (kLineEnd != "\n") {
         text.replace(u'\n', QString::fromLatin1(kLineEnd.data(), kLineEnd.size()));
+    }
     return text.toStdString();
 }
 
 void ControlWnd::SetResultsText(const std::string& text)
 {
     const std::string current = ResultsText();
-    if (text == current)
+    if (text == current) {
         return;
+    }
     if (!current.empty() && text.starts_with(current)) {
         // Appending keeps the character formats of what is there, the bold header
         // among them; replacing the whole text would drop them.

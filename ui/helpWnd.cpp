@@ -35,8 +35,9 @@ QString selvane::HelpText()
     static const bool initialised = (InitHelpResource(), true);
     Q_UNUSED(initialised);
     QFile file(QStringLiteral(":/help.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     text.replace(u"\r\n"_qs, u"\n"_qs);
     text.replace(u'\n', u"\r\n"_qs);
@@ -45,8 +46,9 @@ QString selvane::HelpText()
 
 helpWnd* helpWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new helpWnd;
+    }
     return g_instance;
 }
 
@@ -81,9 +83,10 @@ void helpWnd::Layout()
     // Centred on the screen of the window in front.
     const QWidget* front = QApplication::activeWindow();
     const QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
+    }
 }
 
 void helpWnd::CreateControls()

@@ -31,8 +31,9 @@ public:
                 return true;
             }
         } else if (event->type() == QEvent::KeyPress) {
-            if (const auto key = KeyText(*static_cast<QKeyEvent*>(event)))
+            if (const auto key = KeyText(*static_cast<QKeyEvent*>(event))) {
                 return m_handler(*key);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -81,8 +82,9 @@ void Canvas::SetBackdrop(const QPixmap& picture)
 
 void Canvas::paintEvent(QPaintEvent*)
 {
-    if (m_backdrop.isNull())
+    if (m_backdrop.isNull()) {
         return;
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_backdrop);
 }
@@ -90,8 +92,9 @@ void Canvas::paintEvent(QPaintEvent*)
 QFont SystemFontAtPixelSize(int pixelSize, bool bold)
 {
     QFont font = QApplication::font();
-    if (pixelSize > 0)
+    if (pixelSize > 0) {
         font.setPixelSize(pixelSize);
+    }
     font.setBold(bold);
     return font;
 }
@@ -165,11 +168,13 @@ std::optional<QString> KeyText(const QKeyEvent& event)
     const Qt::KeyboardModifiers mods = event.modifiers();
     // Ctrl with Alt is AltGr on Windows, which types characters.
     if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && event.key() >= Qt::Key_A &&
-        event.key() <= Qt::Key_Z)
+        event.key() <= Qt::Key_Z) {
         return code(static_cast<char32_t>(event.key() - Qt::Key_A + 1));
+    }
     const QString text = event.text();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return std::nullopt;
+    }
     return code(KeyCode(text));
 }
 

@@ -26,8 +26,9 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
 {
     const QString path = dir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return {};
+    }
     file.write(bytes);
     return path;
 }
@@ -35,10 +36,12 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
 // A file of the kind `kind` names ("folder", "device", "pipe"), else a file of `bytes`.
 QString Make(const QTemporaryDir& dir, const QString& kind, const QByteArray& bytes)
 {
-    if (kind == u"folder")
+    if (kind == u"folder") {
         return dir.path();
-    if (kind == u"device")
+    }
+    if (kind == u"device") {
         return u"/dev/zero"_qs;
+    }
 #ifndef Q_OS_WIN
     if (kind == u"pipe") {
         const QString path = dir.filePath(u"pipe"_qs);

@@ -28,8 +28,9 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QString& 
 {
     const QString path = dir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return {};
+    }
     file.write(content.toUtf8());
     return path;
 }
@@ -52,8 +53,9 @@ bool BoldAt(const QTextEdit* area, qsizetype offset)
     int position = 0;
     for (qsizetype i = 0; i < offset; ++i) {
         const bool crOfCrLf = codePoints.at(i) == u'\r' && codePoints.value(i + 1) == u'\n';
-        if (!crOfCrLf)
+        if (!crOfCrLf) {
             position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+        }
     }
     QTextCursor cursor(area->document());
     cursor.setPosition(position + 1);
@@ -109,9 +111,10 @@ private slots:
 
         QTemporaryDir dir;
         test::TestScope scope;
-        if (file != u"-"_qs)
+        if (file != u"-"_qs) {
             scope.fake.files.push_back(content.isEmpty() ? dir.filePath(file)
                                                          : WriteFile(dir, file, content));
+        }
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.ShowReport(u"earlier report\n"_qs);
@@ -155,10 +158,12 @@ private slots:
         QVERIFY(both.startsWith(first));
         QVERIFY(both.mid(first.size()).startsWith(u"Date: 3/6/24  3:07"_qs));
         QCOMPARE(both.count(u"NCM"_qs), 2);
-        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1})
+        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1}) {
             QVERIFY2(!BoldAt(w.results, offset), qPrintable(QString::number(offset)));
-        for (const qsizetype offset : {1, 50, 100})
+        }
+        for (const qsizetype offset : {1, 50, 100}) {
             QVERIFY2(BoldAt(w.results, offset), qPrintable(QString::number(offset)));
+        }
         w.window->close();
     }
 

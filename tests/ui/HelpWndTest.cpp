@@ -21,8 +21,9 @@ namespace {
 QStringList HelpLines()
 {
     QStringList lines = HelpText().split(u"\r\n"_qs);
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();
+    }
     return lines;
 }
 
@@ -37,8 +38,9 @@ QStringList BoldRuns(const QTextEdit* area)
     QStringList runs;
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold) {
                 runs.append(it.fragment().text());
+            }
         }
     }
     return runs;
@@ -84,8 +86,9 @@ private slots:
         QVERIFY(header.startsWith(u"Model"_qs));
         const qsizetype at = help.indexOf(header);
         QVERIFY2(at > 0, "the report's header line is in the help text");
-        for (int row = 0; row < 3; ++row)
+        for (int row = 0; row < 3; ++row) {
             QCOMPARE(help.at(at + 2 + row), reportLines.at(6 + row));
+        }
         QCOMPARE(help.at(at + 6), reportLines.at(10));
         QCOMPARE(help.at(at + 7), reportLines.at(11));
     }

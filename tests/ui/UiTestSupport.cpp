@@ -20,8 +20,9 @@ void FakePlatform::ShowMessage(QWidget*, const QString& text)
 std::optional<QString> FakePlatform::ChooseExistingFile(QWidget*)
 {
     ++fileDialogs;
-    if (files.empty())
+    if (files.empty()) {
         return std::nullopt;
+    }
     // Returned straight from the queue: with a local optional<QString>, GCC 12 at
     // -O2 warns of an uninitialised QString that is not.
     const auto drop = qScopeGuard([this] { files.pop_front(); });
@@ -55,10 +56,11 @@ QStringList OpenWindows()
 {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible())
+        if (w->isVisible()) {
             names.append(w->objectName().isEmpty()
                              ? QString::fromLatin1(w->metaObject()->className())
                              : w->objectName());
+        }
     }
     return names;
 }

@@ -63,8 +63,9 @@ template <typename T> QList<T*> Windows()
 {
     QList<T*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<T*>(w))
+        if (auto* window = qobject_cast<T*>(w)) {
             found.append(window);
+        }
     }
     return found;
 }

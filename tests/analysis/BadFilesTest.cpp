@@ -285,18 +285,5 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(11, ' ') + ">99999" + std::string(14, ' ') + kEol)),
     test::RowName{});
 
-// The long line above is cut to its head, and the line after it is read whole.
-TEST(LongLineTest, OnlyTheHeadIsKept)
-{
-    test::TempDir dir;
-    OpenedLines opened = OpenDataFile(WriteLongLine(dir.Path()));
-    auto& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
-    const std::string head = lines.NextLine();
-    EXPECT_EQ(head.size(), StreamLineSource::kLineHeadBytes);
-    EXPECT_TRUE(head.starts_with("Big\t12.5777"));
-    EXPECT_EQ(lines.NextLine(), "B\t3");
-    EXPECT_FALSE(lines.ReadFailed());
-}
-
 } // namespace
 } // namespace selvane

@@ -31,11 +31,11 @@ TEST(StreamLineSourceTest, LongLineKeepsOnlyItsHead)
         "NCM\t67.82" + std::string(StreamLineSource::kLineHeadBytes + 300, 'x');
     const auto lines = StringLines(longLine + "\r\nDUM\t74.15\n");
     const std::string first = lines->NextLine();
-    EXPECT_LE(first.size(), StreamLineSource::kLineHeadBytes);
+    EXPECT_EQ(first, longLine.substr(0, StreamLineSource::kLineHeadBytes));
     EXPECT_LE(first.capacity(), 2 * StreamLineSource::kLineHeadBytes);
-    EXPECT_EQ(first.substr(0, 9), "NCM\t67.82");
     EXPECT_EQ(lines->NextLine(), "DUM\t74.15");
     EXPECT_EQ(lines->NextLine(), "");
+    EXPECT_FALSE(lines->ReadFailed());
 }
 
 TEST(StreamLineSourceTest, CrLfSplitAcrossReadsIsOneLineEnd)

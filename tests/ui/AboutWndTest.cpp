@@ -186,10 +186,14 @@ private slots:
         for (qsizetype i = 0; i < steps.size(); ++i) {
             Do(steps[i]);
             const QString where = u"after step "_qs + QString::number(i + 1) + u": "_qs + steps[i];
-            QTRY_COMPARE_WITH_TIMEOUT(AboutState(), about[i], 1000);
-            QVERIFY2(AboutState() == about[i], qPrintable(where));
-            QTRY_COMPARE_WITH_TIMEOUT(MainState(), main[i], 1000);
-            QVERIFY2(MainState() == main[i], qPrintable(where));
+            QTRY_VERIFY2_WITH_TIMEOUT(AboutState() == about[i],
+                                      qPrintable(where + u": About window "_qs + AboutState() +
+                                                 u", expected "_qs + about[i]),
+                                      1000);
+            QTRY_VERIFY2_WITH_TIMEOUT(MainState() == main[i],
+                                      qPrintable(where + u": main window "_qs + MainState() +
+                                                 u", expected "_qs + main[i]),
+                                      1000);
         }
         QCOMPARE(FindMain(), ControlWnd::instance()); // one main window throughout
         QVERIFY(scope.fake.quits.isEmpty());

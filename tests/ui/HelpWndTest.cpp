@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 
 using namespace selvane;
 
@@ -63,6 +64,8 @@ private slots:
         QCOMPARE(lines.at(0), u"Selvane"_qs);
         QVERIFY(lines.at(1).isEmpty());
         QVERIFY(text.size() > 9000);
+        QVERIFY(text.endsWith(u"\r\n"_qs));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter), "the help text is valid UTF-8");
         QVERIFY(!text.trimmed().endsWith(u"Error message"_qs));
         // The rights notice before the disclaimer carries the program's version and licence.
         const QString notice = lines.at(lines.size() - 2);
@@ -70,6 +73,39 @@ private slots:
                                    u" \u00A9 2020 the Selvane authors."_qs),
                  qPrintable(notice));
         QVERIFY(notice.contains(u"GNU General Public License, version 3 or later"_qs));
+    }
+
+    // The headings in order between three rules, then one line of bullets before the
+    // references, each followed by an empty line, and last the rights notice and the
+    // disclaimer.
+    void helpTextSections()
+    {
+        const QStringList lines = HelpLines();
+        qsizetype previous = -1;
+        for (const QString& heading :
+             {u"Bayes Factor"_qs, u"Input"_qs, u"Example"_qs, u"Cautions"_qs}) {
+            const qsizetype at = lines.indexOf(heading);
+            QVERIFY2(at > previous, qPrintable(heading + u" is missing or out of order"_qs));
+            previous = at;
+        }
+        QCOMPARE(lines.count(QString(66, u'\u2013')), 3);
+        const QString bullets = QString(5, u' ') + QString(62, u'\u2022');
+        QCOMPARE(lines.count(bullets), 1);
+
+        constexpr qsizetype kReferences = 15;
+        const QStringList tail = lines.mid(lines.indexOf(bullets) + 1);
+        QCOMPARE(tail.size(), 2 * kReferences + 2);
+        QStringList references;
+        for (qsizetype i = 0; i < kReferences; ++i) {
+            QVERIFY2(!tail.at(2 * i).isEmpty(), qPrintable(QString::number(i + 1)));
+            QVERIFY2(tail.at(2 * i + 1).isEmpty(), qPrintable(tail.at(2 * i)));
+            references.append(tail.at(2 * i));
+        }
+        QVERIFY(std::is_sorted(references.begin(), references.end(),
+                               [](const QString& a, const QString& b) {
+                                   return a.compare(b, Qt::CaseInsensitive) < 0;
+                               }));
+        QVERIFY(tail.at(2 * kReferences).contains(u'\u00A9'));
     }
 
     // The example's output in the help text is what the report prints for the

@@ -4,8 +4,11 @@
 #include "ui/ControlWnd.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -50,6 +53,24 @@ void MainWindowUnderTest::ShowReport(const QString& text)
 {
     results->setPlainText(text);
     results->show();
+}
+
+void MainWindowUnderTest::PressLoad()
+{
+    auto* calc = window->findChild<QPushButton*>(QStringLiteral("calcBtn"));
+    QTest::mousePress(calc, Qt::LeftButton);
+    QTest::mouseRelease(calc, Qt::LeftButton);
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(bytes);
+    return path;
 }
 
 QStringList OpenWindows()

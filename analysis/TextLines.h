@@ -14,9 +14,9 @@
 namespace selvane {
 
 // Lines of a UTF-8 byte stream (an opened data file, standard input), ended by CR LF,
-// LF or CR. A byte-order mark at the
-// very start is skipped and invalid UTF-8 turns into U+FFFD. Only the head of a
-// long line is kept, so that any line is read in bounded memory.
+// LF or CR. A byte-order mark at the very start is skipped and invalid UTF-8 turns
+// into U+FFFD. Only the head of a long line is kept, so that any line is read in
+// bounded memory.
 class StreamLineSource final : public LineSource {
 public:
     // The most bytes of one line that are kept. A data line needs only a name of

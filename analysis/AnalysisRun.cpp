@@ -20,11 +20,11 @@ void ShowAndFocus(AnalysisHost& host, const std::string& message)
 StepResult<std::vector<ModelRecord>> ReadChosenFile(AnalysisHost& host, const std::string& file,
                                                     int count)
 {
-    auto opened = host.OpenTextLines(file);
+    OpenedLines opened = host.OpenTextLines(file);
     if (auto* problem = std::get_if<FileProblem>(&opened)) {
         return RunProblem{std::move(problem->message)};
     }
-    return ReadRecords(*std::get<std::unique_ptr<LineSource>>(opened), count, file);
+    return ReadRecords(*std::get<std::unique_ptr<StreamLineSource>>(opened), count, file);
 }
 
 } // namespace

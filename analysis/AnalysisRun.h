@@ -4,10 +4,8 @@
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace selvane {
@@ -24,8 +22,8 @@ public:
     // The chosen file's path, or nothing when the user cancelled.
     virtual std::optional<std::string> ChooseDataFile() = 0;
     virtual bool FileExists(const std::string& file) = 0;
-    virtual std::variant<std::unique_ptr<LineSource>, FileProblem>
-    OpenTextLines(const std::string& file) = 0;
+    // The chosen file's lines; OpenDataFile is what a real file needs.
+    virtual OpenedLines OpenTextLines(const std::string& file) = 0;
     // Both read the same moment: ShortDateNow takes it, ShortTimeNow reuses it.
     virtual std::string ShortDateNow() = 0;
     virtual std::string ShortTimeNow() = 0;

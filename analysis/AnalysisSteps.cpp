@@ -3,7 +3,6 @@
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
 
-#include <memory>
 #include <utility>
 
 namespace selvane {
@@ -27,20 +26,10 @@ StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
                                                  std::string_view fileName)
 {
     std::vector<ModelRecord> records = ReadModelFile(lines, count);
-    if (lines.ReadFailed()) {
-        return RunProblem{"The file \"" + std::string(fileName) +
-                          "\" could not be read to the end."};
-    }
-    return records;
-}
-
-StepResult<std::vector<ModelRecord>> ReadRecordsFromFile(const std::string& pathUtf8, int count)
-{
-    auto opened = OpenDataFile(pathUtf8);
-    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+    if (std::optional<FileProblem> problem = ReadCutShort(lines, fileName)) {
         return RunProblem{std::move(problem->message)};
     }
-    return ReadRecords(*std::get<std::unique_ptr<FileLineSource>>(opened), count, pathUtf8);
+    return records;
 }
 
 StepResult<Comparison> CompareRecords(const std::vector<ModelRecord>& records)

@@ -29,15 +29,10 @@ template <class Outcome> using StepResult = std::variant<Outcome, RunProblem>;
 // truncated, when it lies in 2..99.
 StepResult<int> ParseModelCount(std::string_view countText);
 
-// Exactly `count` records from `lines`. A read error before the last of them is a
-// problem: records made from part of a file would look like a valid analysis.
-// `fileName` names the data in that message.
+// Exactly `count` records from `lines`, or the problem that a read error cut them
+// short (ReadCutShort), naming the data `fileName`.
 StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
                                                  std::string_view fileName);
-
-// ReadRecords on the data file at `pathUtf8`, opened as OpenDataFile opens it and
-// closed before this returns.
-StepResult<std::vector<ModelRecord>> ReadRecordsFromFile(const std::string& pathUtf8, int count);
 
 struct Comparison {
     AnalysisResult result;           // found is always true here

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/DecimalText.h"
 #include "analysis/Utf8.h"
+#include "analysis/Version.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ ReportText BuildReport(const std::vector<ModelRecord>& records, const AnalysisRe
 
     std::string closing;
     closing += kLineEnd;
-    closing += kByLine;
+    closing += version::kByLine;
     closing += kLineEnd;
     closing += kLineEnd;
     closing += kLineEnd;

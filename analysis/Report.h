@@ -2,7 +2,6 @@
 
 #include "analysis/ModelFile.h"
 #include "analysis/Statistics.h"
-#include "analysis/Version.h"
 
 #include <string>
 #include <string_view>
@@ -18,9 +17,6 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 #else
 inline constexpr std::string_view kLineEnd = "\n";
 #endif
-
-// The line that credits the program's authors, in the report's closing block.
-inline constexpr std::string_view kByLine = version::kByLine;
 
 // Prints `value` by one of the report's digit patterns: "+########0.0###",
 // "#######0.00##", "0.00##" or "#####0.0#".

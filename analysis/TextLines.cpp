@@ -8,6 +8,7 @@
 #include <fstream>
 #include <istream>
 #include <system_error>
+#include <utility>
 
 namespace selvane {
 
@@ -26,6 +27,15 @@ StreamLineSource::StreamLineSource(std::istream& in)
     : m_in(in), m_chunk(std::make_unique<char[]>(kChunkBytes))
 {
 }
+
+StreamLineSource::StreamLineSource(std::unique_ptr<std::istream> in)
+    : m_owned(std::move(in)), m_in(*m_owned), m_chunk(std::make_unique<char[]>(kChunkBytes))
+{
+}
+
+// Out of line, where std::istream is complete; inlined into callers, GCC 12 at -O3 also
+// takes the deletes for frees of objects that were never allocated.
+StreamLineSource::~StreamLineSource() = default;
 
 bool StreamLineSource::Fill()
 {
@@ -99,19 +109,13 @@ std::string StreamLineSource::NextLine()
     return RepairUtf8(head);
 }
 
-FileLineSource::FileLineSource(const std::filesystem::path& path)
-    : m_file(path, std::ios::in | std::ios::binary)
-{
-}
-
 std::filesystem::path PathFromUtf8(const std::string& pathUtf8)
 {
     return std::filesystem::path(
         std::u8string_view(reinterpret_cast<const char8_t*>(pathUtf8.data()), pathUtf8.size()));
 }
 
-std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const std::string& pathUtf8,
-                                                                        FileKinds kinds)
+OpenedLines OpenDataFile(const std::string& pathUtf8, FileKinds kinds)
 {
     const std::filesystem::path path = PathFromUtf8(pathUtf8);
 
@@ -147,24 +151,22 @@ std::variant<std::unique_ptr<FileLineSource>, FileProblem> OpenDataFile(const st
     }
 
     errno = 0;
-    auto lines = std::make_unique<FileLineSource>(path);
-    if (!lines->IsOpen()) {
+    auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+    if (!file->is_open()) {
         if (errno == EACCES || errno == EPERM) {
             return Unreadable(pathUtf8, "permission to read it was denied.");
         }
         return Unreadable(pathUtf8, "it could not be opened.");
     }
-    return lines;
+    return std::make_unique<StreamLineSource>(std::move(file));
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8)
+std::optional<FileProblem> ReadCutShort(const LineSource& lines, std::string_view fileName)
 {
-    auto opened = OpenDataFile(pathUtf8);
-    if (auto* problem = std::get_if<FileProblem>(&opened)) {
-        return std::move(*problem);
+    if (!lines.ReadFailed()) {
+        return std::nullopt;
     }
-    return std::unique_ptr<LineSource>(
-        std::get<std::unique_ptr<FileLineSource>>(std::move(opened)));
+    return FileProblem{"The file \"" + std::string(fileName) + "\" could not be read to the end."};
 }
 
 } // namespace selvane

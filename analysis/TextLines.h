@@ -4,17 +4,19 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace selvane {
 
-// Lines of a UTF-8 byte stream, ended by CR LF, LF or CR. A byte-order mark at the
-// very start is skipped and invalid UTF-8 turns into U+FFFD. Only the head of a
-// long line is kept, so that any line is read in bounded memory.
+// Lines of a UTF-8 byte stream (an opened data file, standard input), ended by CR LF,
+// LF or CR. A byte-order mark at the very start is skipped and invalid UTF-8 turns
+// into U+FFFD. Only the head of a long line is kept, so that any line is read in
+// bounded memory.
 class StreamLineSource final : public LineSource {
 public:
     // The most bytes of one line that are kept. A data line needs only a name of
@@ -23,7 +25,14 @@ public:
     static constexpr std::size_t kLineHeadBytes = std::size_t{64} * 1024;
     static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
+    // Reads `in`, which must outlive the source.
     explicit StreamLineSource(std::istream& in);
+    // Reads `in` and closes it when the source goes: an opened file.
+    explicit StreamLineSource(std::unique_ptr<std::istream> in);
+    StreamLineSource(const StreamLineSource&) = delete;
+    StreamLineSource& operator=(const StreamLineSource&) = delete;
+    ~StreamLineSource() override;
+
     std::string NextLine() override;
 
     // Whether every line has been handed out: nothing but an empty remainder is left.
@@ -36,6 +45,7 @@ public:
 private:
     bool Fill();
 
+    std::unique_ptr<std::istream> m_owned; // empty when the stream is borrowed
     std::istream& m_in;
     std::unique_ptr<char[]> m_chunk;
     std::size_t m_pos = 0;
@@ -52,21 +62,6 @@ struct FileProblem {
     std::string message;
 };
 
-// The lines of an open data file, handed out as StreamLineSource hands them out.
-class FileLineSource final : public LineSource {
-public:
-    explicit FileLineSource(const std::filesystem::path& path);
-
-    bool IsOpen() const { return m_file.is_open(); }
-    std::string NextLine() override { return m_lines.NextLine(); }
-    bool AtEnd() { return m_lines.AtEnd(); }
-    bool ReadFailed() const override { return m_lines.ReadFailed(); }
-
-private:
-    std::ifstream m_file;
-    StreamLineSource m_lines{m_file};
-};
-
 // A path from its UTF-8 text, so that names outside the ANSI code page open on Windows.
 std::filesystem::path PathFromUtf8(const std::string& pathUtf8);
 
@@ -79,12 +74,17 @@ enum class FileKinds {
     RegularOrPipe,
 };
 
-// Opens a regular file (or, when `kinds` allows, a pipe) for reading; anything else
-// (a folder, a device) or a failed open gives the reason instead.
-std::variant<std::unique_ptr<FileLineSource>, FileProblem>
-OpenDataFile(const std::string& pathUtf8, FileKinds kinds = FileKinds::RegularOnly);
+// The lines of an opened data file, or why it could not be opened.
+using OpenedLines = std::variant<std::unique_ptr<StreamLineSource>, FileProblem>;
 
-// OpenDataFile for callers that need only the lines.
-std::variant<std::unique_ptr<LineSource>, FileProblem> OpenFileLines(const std::string& pathUtf8);
+// The one way a data file is opened, for the window and the command line alike: a
+// regular file (or, when `kinds` allows, a pipe) for reading; anything else (a
+// folder, a device) or a failed open gives the reason instead.
+OpenedLines OpenDataFile(const std::string& pathUtf8, FileKinds kinds = FileKinds::RegularOnly);
+
+// Nothing when the lines asked of `lines` were all read whole; otherwise the problem
+// that an input error cut them short, naming the data `fileName`. Records made from
+// part of a file would look like a valid analysis.
+std::optional<FileProblem> ReadCutShort(const LineSource& lines, std::string_view fileName);
 
 } // namespace selvane

@@ -41,9 +41,8 @@ std::optional<InputProblem> MissingFile(const std::string& file)
     return InputProblem{"The file \"" + file + "\" was not found."};
 }
 
-// Standard input or the named file, handed to `read` as a StreamLineSource or a
-// FileLineSource. A pipe is opened too: on the command line it was named on purpose,
-// as "<(command)" names one.
+// Standard input or the named file, handed to `read` as lines. A pipe is opened too:
+// on the command line it was named on purpose, as "<(command)" names one.
 template <class Read> Input WithLines(const std::string& file, std::istream& in, Read read)
 {
     if (auto missing = MissingFile(file)) {
@@ -53,11 +52,11 @@ template <class Read> Input WithLines(const std::string& file, std::istream& in,
         StreamLineSource lines(in);
         return read(lines);
     }
-    auto opened = OpenDataFile(file, FileKinds::RegularOrPipe);
+    OpenedLines opened = OpenDataFile(file, FileKinds::RegularOrPipe);
     if (auto* problem = std::get_if<FileProblem>(&opened)) {
         return InputProblem{std::move(problem->message)};
     }
-    return read(*std::get<std::unique_ptr<FileLineSource>>(opened));
+    return read(*std::get<std::unique_ptr<StreamLineSource>>(opened));
 }
 
 bool IsBlank(std::string_view line)
@@ -102,9 +101,9 @@ std::string Plural(std::size_t count, std::string_view one, std::string_view man
 
 // Hands the window's reader the lines of `source` unchanged and keeps those that
 // the data held, so that what the reader never asks (did the data end?) can be told.
-template <class Source> class WatchedLines final : public LineSource {
+class WatchedLines final : public LineSource {
 public:
-    explicit WatchedLines(Source& source) : m_source(source) {}
+    explicit WatchedLines(StreamLineSource& source) : m_source(source) {}
 
     std::string NextLine() override
     {
@@ -120,14 +119,14 @@ public:
     const std::vector<std::string>& InData() const { return m_inData; }
 
 private:
-    Source& m_source;
+    StreamLineSource& m_source;
     std::vector<std::string> m_inData;
 };
 
 // With -n: exactly N lines, read as the window reads them.
 Input ReadCountedModels(const std::string& file, int count, std::istream& in)
 {
-    return WithLines(file, in, [&](auto& source) -> Input {
+    return WithLines(file, in, [&](StreamLineSource& source) -> Input {
         WatchedLines watched(source);
         auto read = ReadRecords(watched, count, file);
         if (auto* problem = std::get_if<RunProblem>(&read)) {
@@ -154,14 +153,13 @@ Input ReadCountedModels(const std::string& file, int count, std::istream& in)
 struct LeadingLines {
     std::vector<std::string> lines; // up to the last non-blank one
     bool tooMany = false;
-    bool failed = false;
 };
 
 // The lines of the data up to its last non-blank one, read ahead so that N can be
 // taken from them; standard input cannot be read twice. A header and at most
 // kMostModels models are kept: a non-blank line past them makes the set too large,
 // and reading stops there, so that endless input ends too.
-template <class Source> LeadingLines ReadLeadingLines(Source& source)
+LeadingLines ReadLeadingLines(StreamLineSource& source)
 {
     constexpr std::size_t kMostLines = kMostModels + 1;
     LeadingLines read;
@@ -182,7 +180,6 @@ template <class Source> LeadingLines ReadLeadingLines(Source& source)
     while (!read.lines.empty() && IsBlank(read.lines.back())) {
         read.lines.pop_back();
     }
-    read.failed = source.ReadFailed();
     return read;
 }
 
@@ -209,10 +206,10 @@ bool StartsWithHeader(const std::vector<std::string>& lines, const std::vector<Q
 // Without -n the data itself gives N, after a header line if there is one.
 Input ReadAllModels(const std::string& file, std::istream& in)
 {
-    return WithLines(file, in, [&](auto& source) -> Input {
+    return WithLines(file, in, [&](StreamLineSource& source) -> Input {
         const LeadingLines read = ReadLeadingLines(source);
-        if (read.failed) {
-            return InputProblem{"The file \"" + file + "\" could not be read to the end."};
+        if (std::optional<FileProblem> problem = ReadCutShort(source, file)) {
+            return InputProblem{std::move(problem->message)};
         }
         std::vector<QuotedLine> fields;
         fields.reserve(read.lines.size());

@@ -111,11 +111,6 @@ std::optional<int> ModelCount(std::string_view text)
     return count;
 }
 
-UsageError BadCount(std::string_view text)
-{
-    return {"-n takes a whole number of models from 2 to 99, not '" + std::string(text) + "'"};
-}
-
 std::optional<OutputFormat> FormatNamed(std::string_view name)
 {
     if (name == "report") {
@@ -133,6 +128,30 @@ std::optional<OutputFormat> FormatNamed(std::string_view name)
     return std::nullopt;
 }
 
+bool TakesValue(std::string_view option)
+{
+    return option == "-n" || option == "--format";
+}
+
+struct OptionArgument {
+    std::string_view name;
+    std::optional<std::string_view> value; // when attached to the name
+};
+
+// An option as its name and, when written in one argument ("--format=csv", "-n3"),
+// its value; a value given as the next argument is left to the caller.
+OptionArgument SplitOption(std::string_view arg)
+{
+    constexpr std::string_view kFormatIs = "--format=";
+    if (arg.starts_with(kFormatIs)) {
+        return {"--format", arg.substr(kFormatIs.size())};
+    }
+    if (arg.starts_with("-n") && arg.size() > 2) {
+        return {"-n", arg.substr(2)};
+    }
+    return {arg, std::nullopt};
+}
+
 } // namespace
 
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& args)
@@ -144,43 +163,37 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
         const std::string& arg = args[i];
         if (optionsEnded || arg == kStandardInput || !arg.starts_with('-')) {
             files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            return options;
-        } else if (arg == "--sort") {
-            options.byRank = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg == "-n" || arg == "--format") {
+            continue;
+        }
+        OptionArgument option = SplitOption(arg);
+        if (TakesValue(option.name) && !option.value) {
             if (i + 1 == args.size()) {
                 return UsageError{"option " + arg + " needs a value"};
             }
-            const std::string& value = args[++i];
-            if (arg == "-n") {
-                options.count = ModelCount(value);
-                if (!options.count) {
-                    return BadCount(value);
-                }
-            } else if (const auto format = FormatNamed(value)) {
-                options.format = *format;
-            } else {
-                return UsageError{"unknown format '" + value + "' (report, csv, tsv or json)"};
+            option.value = args[++i];
+        }
+        if (option.name == "--") {
+            optionsEnded = true;
+        } else if (option.name == "-h" || option.name == "--help") {
+            options.help = true;
+            return options;
+        } else if (option.name == "--sort") {
+            options.byRank = true;
+        } else if (option.name == "--strict") {
+            options.strict = true;
+        } else if (option.name == "-n") {
+            options.count = ModelCount(*option.value);
+            if (!options.count) {
+                return UsageError{"-n takes a whole number of models from 2 to 99, not '" +
+                                  std::string(*option.value) + "'"};
             }
-        } else if (arg.starts_with("--format=")) {
-            const std::string value = arg.substr(std::string_view("--format=").size());
-            const auto format = FormatNamed(value);
+        } else if (option.name == "--format") {
+            const auto format = FormatNamed(*option.value);
             if (!format) {
-                return UsageError{"unknown format '" + value + "' (report, csv, tsv or json)"};
+                return UsageError{"unknown format '" + std::string(*option.value) +
+                                  "' (report, csv, tsv or json)"};
             }
             options.format = *format;
-        } else if (arg.starts_with("-n")) {
-            const std::string value = arg.substr(2);
-            options.count = ModelCount(value);
-            if (!options.count) {
-                return BadCount(value);
-            }
         } else {
             return UsageError{"unknown option '" + arg + "'"};
         }

@@ -8,6 +8,7 @@ selvane_packages=(
   clang-format
   clang libclang-rt-14-dev llvm clang-tidy cppcheck
   xvfb xauth x11-utils libxcb1-dev
+  desktop-file-utils appstream
 )
 
 # Installs the named packages that are not installed yet (as root, or through sudo).

@@ -24,8 +24,9 @@ constexpr std::chrono::milliseconds kSplashTime{4000};
 
 AboutWnd* AboutWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new AboutWnd;
+    }
     return g_instance;
 }
 
@@ -66,7 +67,7 @@ void AboutWnd::_CreateControls0()
         new QLabel(QStringLiteral("\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(98, 297, 258, 15);
-    StaticText2->setFont(SystemFont(10));
+    StaticText2->setFont(SystemFontAtPixelSize(10));
     StaticText2->setAlignment(Qt::AlignCenter);
     StaticText2->setWordWrap(true);
     QPalette notice = StaticText2->palette();
@@ -86,7 +87,7 @@ void AboutWnd::_CreateControls0()
 
 void AboutWnd::StaticText2_Open()
 {
-    StaticText2->setFont(SystemFont(9));
+    StaticText2->setFont(SystemFontAtPixelSize(9));
 }
 
 void AboutWnd::HandOver()
@@ -115,21 +116,24 @@ bool AboutWnd::Event_KeyDown(const QString&)
 void AboutWnd::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (!Event_MouseDown(at.x(), at.y()))
+    if (!Event_MouseDown(at.x(), at.y())) {
         QWidget::mousePressEvent(event);
+    }
 }
 
 void AboutWnd::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<QString> key = KeyText(*event);
-    if (!key || !Event_KeyDown(*key))
+    if (!key || !Event_KeyDown(*key)) {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void AboutWnd::closeEvent(QCloseEvent* event)
 {
     // Closed before it ever handed over: no window would be left, so the program ends.
-    if (!ControlWnd::exists())
+    if (!ControlWnd::exists()) {
         QuitApplication(0);
+    }
     event->accept();
 }

@@ -42,7 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(SystemFont(12));
+    button->setFont(SystemFontAtPixelSize(12));
     button->setFocusPolicy(Qt::ClickFocus);
     button->setDefault(true);
     return button;
@@ -60,8 +60,9 @@ int DocumentPosition(const QString& hostText, int offset)
         const QChar c = hostText.at(i);
         const bool crBeforeLf =
             c == u'\r' && i + 1 < hostText.size() && hostText.at(i + 1) == u'\n';
-        if (crBeforeLf)
+        if (crBeforeLf) {
             continue;
+        }
         ++position;
         if (c.isHighSurrogate() && i + 1 < hostText.size() && hostText.at(i + 1).isLowSurrogate()) {
             ++i;
@@ -75,8 +76,9 @@ int DocumentPosition(const QString& hostText, int offset)
 
 ControlWnd* ControlWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new ControlWnd;
+    }
     return g_instance;
 }
 
@@ -127,7 +129,7 @@ void ControlWnd::_CreateControls0()
     pFld = new QLineEdit(m_content);
     pFld->setObjectName(QStringLiteral("pFld"));
     pFld->setGeometry(235, 165, 50, 22);
-    pFld->setFont(SystemFont(12));
+    pFld->setFont(SystemFontAtPixelSize(12));
     pFld->setAlignment(Qt::AlignCenter);
     pFld->setMaxLength(2);
     // Two digits by every route, pasting included.
@@ -150,7 +152,7 @@ void ControlWnd::_CreateControls0()
     ResultsFld->setObjectName(QStringLiteral("ResultsFld"));
     ResultsFld->setAccessibleName(QStringLiteral("Report"));
     ResultsFld->setGeometry(50, 193, 600, 325);
-    ResultsFld->setFont(SystemFont(11));
+    ResultsFld->setFont(SystemFontAtPixelSize(11));
     ResultsFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResultsFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ResultsFld->setTabChangesFocus(true);
@@ -172,7 +174,7 @@ void ControlWnd::_CreateControls0()
     Label1->setObjectName(QStringLiteral("Label1"));
     // Placed in window coordinates; the canvas starts 3 left of the window's edge.
     Label1->setGeometry(QRect(401, 35, 127, 20).translated(-Canvas1->pos()));
-    Label1->setFont(SystemFont(11));
+    Label1->setFont(SystemFontAtPixelSize(11));
     Label1->setAlignment(Qt::AlignCenter);
     QPalette byLine = Label1->palette();
     byLine.setColor(QPalette::WindowText, kByLineColour);
@@ -183,7 +185,7 @@ void ControlWnd::_CreateControls0()
     // The prompt names the field for a screen reader; it has no mnemonic, so no key changes.
     NumFld->setBuddy(pFld);
     NumFld->setGeometry(50, 165, 184, 22);
-    NumFld->setFont(SystemFont(14, true));
+    NumFld->setFont(SystemFontAtPixelSize(14, true));
     FitFontToWidth(NumFld);
     QPalette prompt = NumFld->palette();
     prompt.setColor(QPalette::WindowText, kBlack);
@@ -202,15 +204,17 @@ bool ControlWnd::pFld_KeyDown(const QString& key)
 {
     ResultsFld->clear();
     const char32_t c = KeyCode(key);
-    if ((c >= U'0' && c <= U'9') || c == 8 || c == 9 || c == 127 || c == 28 || c == 29)
+    if ((c >= U'0' && c <= U'9') || c == keycode::kBackspace || c == keycode::kTab ||
+        c == keycode::kDelete || c == keycode::kLeftArrow || c == keycode::kRightArrow) {
         return false;
+    }
     platform().Beep();
     return true;
 }
 
 void ControlWnd::pFld_Open()
 {
-    pFld->setFont(SystemFont(12));
+    pFld->setFont(SystemFontAtPixelSize(12));
 }
 
 bool ControlWnd::clearBtn_MouseDown(int, int)
@@ -230,16 +234,20 @@ bool ControlWnd::helpBtn_MouseDown(int, int)
 
 bool ControlWnd::calcBtn_MouseDown(int, int)
 {
-    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this))
+    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this)) {
         AppendReport(*this, *outcome);
+    }
     return false;
 }
 
 bool ControlWnd::ResultsFld_KeyDown(const QString& key)
 {
     const char32_t c = KeyCode(key);
-    if ((c >= 48 && c <= 122) || c == 8 || c == 9 || c == 13 || c == 32 || c == 46 || c == 127)
+    // '0' to 'z' takes in the digits, the letters and the signs that lie between them.
+    if ((c >= U'0' && c <= U'z') || c == U' ' || c == U'.' || c == keycode::kBackspace ||
+        c == keycode::kTab || c == keycode::kReturn || c == keycode::kDelete) {
         return false;
+    }
     platform().Beep();
     return true;
 }
@@ -302,8 +310,9 @@ void ControlWnd::ShowMessage(const std::string& text)
 
 std::optional<std::string> ControlWnd::ChooseDataFile()
 {
-    if (const std::optional<QString> file = platform().ChooseExistingFile(this))
+    if (const std::optional<QString> file = platform().ChooseExistingFile(this)) {
         return file->toStdString();
+    }
     return std::nullopt;
 }
 
@@ -312,10 +321,9 @@ bool ControlWnd::FileExists(const std::string& file)
     return QFileInfo::exists(FromUtf8(file));
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem>
-ControlWnd::OpenTextLines(const std::string& file)
+OpenedLines ControlWnd::OpenTextLines(const std::string& file)
 {
-    return OpenFileLines(file);
+    return OpenDataFile(file);
 }
 
 std::string ControlWnd::ShortDateNow()
@@ -326,24 +334,27 @@ std::string ControlWnd::ShortDateNow()
 
 std::string ControlWnd::ShortTimeNow()
 {
-    if (!m_moment.isValid())
+    if (!m_moment.isValid()) {
         m_moment = platform().Now();
+    }
     return QLocale().toString(m_moment.time(), QLocale::ShortFormat).toStdString();
 }
 
 std::string ControlWnd::ResultsText()
 {
     QString text = ResultsFld->toPlainText();
-    if (kLineEnd != "\n")
+    if (kLineEnd != "\n") {
         text.replace(u'\n', QString::fromLatin1(kLineEnd.data(), kLineEnd.size()));
+    }
     return text.toStdString();
 }
 
 void ControlWnd::SetResultsText(const std::string& text)
 {
     const std::string current = ResultsText();
-    if (text == current)
+    if (text == current) {
         return;
+    }
     if (!current.empty() && text.starts_with(current)) {
         // Appending keeps the character formats of what is there, the bold header
         // among them; replacing the whole text would drop them.

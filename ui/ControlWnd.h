@@ -30,8 +30,7 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> ChooseDataFile() override;
     bool FileExists(const std::string& file) override;
-    std::variant<std::unique_ptr<selvane::LineSource>, selvane::FileProblem>
-    OpenTextLines(const std::string& file) override;
+    selvane::OpenedLines OpenTextLines(const std::string& file) override;
     std::string ShortDateNow() override;
     std::string ShortTimeNow() override;
     std::string ResultsText() override;
@@ -45,6 +44,8 @@ protected:
 private:
     ControlWnd();
 
+    // The build steps, the handlers and the controls below carry the names the design
+    // gives them: a control's handler is the control's name and the event's.
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -56,6 +57,7 @@ private:
     bool helpBtn_MouseDown(int x, int y);
     bool calcBtn_MouseDown(int x, int y);
     bool ResultsFld_KeyDown(const QString& key);
+    // Fixed by the design: it sets pFld's font again, and the report area keeps its own.
     void ResultsFld_Open();
     void Label1_Open();
 

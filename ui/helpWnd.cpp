@@ -35,8 +35,9 @@ QString selvane::HelpText()
     static const bool initialised = (InitHelpResource(), true);
     Q_UNUSED(initialised);
     QFile file(QStringLiteral(":/help.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     text.replace(u"\r\n"_qs, u"\n"_qs);
     text.replace(u'\n', u"\r\n"_qs);
@@ -45,8 +46,9 @@ QString selvane::HelpText()
 
 helpWnd* helpWnd::instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new helpWnd;
+    }
     return g_instance;
 }
 
@@ -81,9 +83,10 @@ void helpWnd::Layout()
     // Centred on the screen of the window in front.
     const QWidget* front = QApplication::activeWindow();
     const QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
+    }
 }
 
 void helpWnd::CreateControls()
@@ -98,13 +101,13 @@ void helpWnd::_CreateControls0()
     EditField1->setObjectName(QStringLiteral("EditField1"));
     EditField1->setAccessibleName(QStringLiteral("Help text"));
     EditField1->setGeometry(-1, -1, 551, 498);
-    EditField1->setFont(SystemFont(12));
+    EditField1->setFont(SystemFontAtPixelSize(12));
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EditField1->setTabChangesFocus(true);
     SetTextControlColours(EditField1);
     // The only control of the window: Tab has nowhere else to go, but must not type.
-    OnKeyDown(EditField1, [](const QString& key) { return KeyCode(key) == 9; });
+    OnKeyDown(EditField1, [](const QString& key) { return KeyCode(key) == keycode::kTab; });
     EditField1->setPlainText(HelpText());
 }
 
@@ -115,7 +118,7 @@ void helpWnd::AddMenuHandlers()
 
 void helpWnd::EditField1_Open()
 {
-    EditField1->setFont(SystemFont(0));
+    EditField1->setFont(SystemFontAtPixelSize(0));
     QTextCursor title(EditField1->document());
     title.setPosition(kTitleLength, QTextCursor::KeepAnchor);
     QTextCharFormat bold;

@@ -51,16 +51,16 @@ private:
     char m_buffer[StreamLineSource::kChunkBytes]{};
 };
 
-class DescriptorLines final : public LineSource {
+// A stream of its own over DescriptorBuffer, for StreamLineSource to take over.
+class DescriptorStream final : public std::istream {
 public:
-    explicit DescriptorLines(const std::string& path) : m_buffer(path) {}
-    std::string NextLine() override { return m_lines.NextLine(); }
-    bool ReadFailed() const override { return m_lines.ReadFailed(); }
+    explicit DescriptorStream(const std::string& path) : std::istream(nullptr), m_buffer(path)
+    {
+        rdbuf(&m_buffer);
+    }
 
 private:
     DescriptorBuffer m_buffer;
-    std::istream m_stream{&m_buffer};
-    StreamLineSource m_lines{m_stream};
 };
 
 } // namespace
@@ -97,15 +97,14 @@ bool PageHost::FileExists(const std::string& file)
     return std::filesystem::exists(PathFromUtf8(file), error);
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem>
-PageHost::OpenTextLines(const std::string& file)
+OpenedLines PageHost::OpenTextLines(const std::string& file)
 {
     // The desktop's checks and words first: a dropped folder is refused as a folder.
-    auto opened = OpenFileLines(file);
-    if (auto* problem = std::get_if<FileProblem>(&opened)) {
-        return std::move(*problem);
+    OpenedLines opened = OpenDataFile(file);
+    if (std::holds_alternative<FileProblem>(opened)) {
+        return opened;
     }
-    return std::make_unique<DescriptorLines>(file);
+    return std::make_unique<StreamLineSource>(std::make_unique<DescriptorStream>(file));
 }
 
 std::string PageHost::ShortDateNow()

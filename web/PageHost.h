@@ -50,8 +50,7 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> ChooseDataFile() override;
     bool FileExists(const std::string& file) override;
-    std::variant<std::unique_ptr<LineSource>, FileProblem>
-    OpenTextLines(const std::string& file) override;
+    OpenedLines OpenTextLines(const std::string& file) override;
     std::string ShortDateNow() override;
     std::string ShortTimeNow() override;
     std::string ResultsText() override;

@@ -31,8 +31,9 @@ public:
                 return true;
             }
         } else if (event->type() == QEvent::KeyPress) {
-            if (const auto key = KeyText(*static_cast<QKeyEvent*>(event)))
+            if (const auto key = KeyText(*static_cast<QKeyEvent*>(event))) {
                 return m_handler(*key);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -81,17 +82,19 @@ void Canvas::SetBackdrop(const QPixmap& picture)
 
 void Canvas::paintEvent(QPaintEvent*)
 {
-    if (m_backdrop.isNull())
+    if (m_backdrop.isNull()) {
         return;
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_backdrop);
 }
 
-QFont SystemFont(int pointSize, bool bold)
+QFont SystemFontAtPixelSize(int pixelSize, bool bold)
 {
     QFont font = QApplication::font();
-    if (pointSize > 0)
-        font.setPixelSize(pointSize);
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
+    }
     font.setBold(bold);
     return font;
 }
@@ -132,44 +135,46 @@ std::optional<QString> KeyText(const QKeyEvent& event)
     };
     switch (event.key()) {
     case Qt::Key_Home:
-        return code(1);
+        return code(keycode::kHome);
     case Qt::Key_End:
-        return code(4);
+        return code(keycode::kEnd);
     case Qt::Key_Backspace:
-        return code(8);
+        return code(keycode::kBackspace);
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return code(9);
+        return code(keycode::kTab);
     case Qt::Key_PageUp:
-        return code(11);
+        return code(keycode::kPageUp);
     case Qt::Key_PageDown:
-        return code(12);
+        return code(keycode::kPageDown);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return code(13);
+        return code(keycode::kReturn);
     case Qt::Key_Escape:
-        return code(27);
+        return code(keycode::kEscape);
     case Qt::Key_Left:
-        return code(28);
+        return code(keycode::kLeftArrow);
     case Qt::Key_Right:
-        return code(29);
+        return code(keycode::kRightArrow);
     case Qt::Key_Up:
-        return code(30);
+        return code(keycode::kUpArrow);
     case Qt::Key_Down:
-        return code(31);
+        return code(keycode::kDownArrow);
     case Qt::Key_Delete:
-        return code(127);
+        return code(keycode::kDelete);
     default:
         break;
     }
     const Qt::KeyboardModifiers mods = event.modifiers();
     // Ctrl with Alt is AltGr on Windows, which types characters.
     if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && event.key() >= Qt::Key_A &&
-        event.key() <= Qt::Key_Z)
+        event.key() <= Qt::Key_Z) {
         return code(static_cast<char32_t>(event.key() - Qt::Key_A + 1));
+    }
     const QString text = event.text();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return std::nullopt;
+    }
     return code(KeyCode(text));
 }
 

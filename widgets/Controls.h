@@ -28,9 +28,11 @@ private:
     QPixmap m_backdrop;
 };
 
-// "System", the platform's user-interface font, at `pointSize` points; 0 keeps the
-// platform's default size.
-QFont SystemFont(int pointSize, bool bold = false);
+// "System", the platform's user-interface font, at `pixelSize` pixels; 0 keeps the
+// platform's default size. The design gives font sizes in points of its fixed layout,
+// the unit of every position and size, and Qt places widgets in device-independent
+// pixels: a design size as a pixel size keeps each text in proportion to its control.
+QFont SystemFontAtPixelSize(int pixelSize, bool bold = false);
 
 // Shrinks a label's font just enough that its whole text fits the label's fixed width:
 // the fixed geometry suits a narrow user-interface font, and a wider one (DejaVu Sans
@@ -43,10 +45,27 @@ void SetTextControlColours(QWidget* control);
 // Makes a window visible and brings it to the front without waiting for it.
 void ShowWindow(QWidget* window);
 
+// The character codes that the design gives the keys which type no character, as the
+// key handlers receive them.
+namespace keycode {
+inline constexpr char32_t kHome = 1;
+inline constexpr char32_t kEnd = 4;
+inline constexpr char32_t kBackspace = 8;
+inline constexpr char32_t kTab = 9;
+inline constexpr char32_t kPageUp = 11;
+inline constexpr char32_t kPageDown = 12;
+inline constexpr char32_t kReturn = 13;
+inline constexpr char32_t kEscape = 27;
+inline constexpr char32_t kLeftArrow = 28;
+inline constexpr char32_t kRightArrow = 29;
+inline constexpr char32_t kUpArrow = 30;
+inline constexpr char32_t kDownArrow = 31;
+inline constexpr char32_t kDelete = 127;
+} // namespace keycode
+
 // The key as the windows' key handlers see it: one character whose code names the
-// key (8 Backspace, 9 Tab, 13 Return, 28 to 31 the arrows, 127 Delete, control codes
-// for Ctrl with a letter, otherwise the typed character). Nothing for a key that
-// types nothing by itself, such as Shift.
+// key (the codes in `keycode`, control codes 1 to 26 for Ctrl with a letter, otherwise
+// the typed character). Nothing for a key that types nothing by itself, such as Shift.
 std::optional<QString> KeyText(const QKeyEvent& event);
 
 // The code of a key text from KeyText.

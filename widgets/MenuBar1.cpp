@@ -86,10 +86,11 @@ public:
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget != m_bar && widget->window() == m_bar->window()) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (type == QEvent::FocusOut)
+                if (type == QEvent::FocusOut) {
                     Keep(widget, reason);
-                else
+                } else {
                     GiveBack(widget, reason);
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -100,8 +101,9 @@ private:
     void Keep(QWidget* losing, Qt::FocusReason reason)
     {
         auto* field = qobject_cast<QLineEdit*>(losing);
-        if (reason != Qt::MenuBarFocusReason || !field || !field->hasSelectedText())
+        if (reason != Qt::MenuBarFocusReason || !field || !field->hasSelectedText()) {
             return;
+        }
         const int start = field->selectionStart();
         const int end = field->selectionEnd();
         const bool forwards = field->cursorPosition() == end;
@@ -142,8 +144,9 @@ WindowMenuBar::WindowMenuBar(QWidget* window) : QMenuBar(window)
             QAction* action = item.kind == MenuItemKind::Separator ? menu->addSeparator()
                                                                    : menu->addAction(item.caption);
             action->setObjectName(item.name);
-            if (item.kind == MenuItemKind::Separator)
+            if (item.kind == MenuItemKind::Separator) {
                 continue;
+            }
             action->setShortcut(item.shortcut);
             // Where the platform has an application menu, the two special kinds may go there.
             action->setMenuRole(item.kind == MenuItemKind::Quit    ? QAction::QuitRole
@@ -161,18 +164,22 @@ void WindowMenuBar::AddHandler(const QString& itemName, MenuHandler handler)
 
 void WindowMenuBar::Choose(const MenuItemDef& item)
 {
-    if (const auto bound = m_handlers.find(item.name); bound != m_handlers.end() && bound->second())
-        return;
-    if (item.edit != EditCommand::None) {
-        QWidget* focus = window()->focusWidget();
-        if (auto* field = qobject_cast<QLineEdit*>(focus))
-            Edit(*field, item.edit);
-        else if (auto* area = qobject_cast<QTextEdit*>(focus))
-            Edit(*area, item.edit);
+    if (const auto bound = m_handlers.find(item.name);
+        bound != m_handlers.end() && bound->second()) {
         return;
     }
-    if (item.kind == MenuItemKind::Quit)
+    if (item.edit != EditCommand::None) {
+        QWidget* focus = window()->focusWidget();
+        if (auto* field = qobject_cast<QLineEdit*>(focus)) {
+            Edit(*field, item.edit);
+        } else if (auto* area = qobject_cast<QTextEdit*>(focus)) {
+            Edit(*area, item.edit);
+        }
+        return;
+    }
+    if (item.kind == MenuItemKind::Quit) {
         QuitApplication(0);
+    }
 }
 
 const MenuBar1& MenuBar1::instance()
@@ -229,8 +236,9 @@ bool MenuBar1::IsShortcut(const QKeyEvent& key) const
     const QKeySequence pressed(key.keyCombination());
     for (const MenuDef& menu : m_menus) {
         for (const MenuItemDef& item : menu.items) {
-            if (!item.shortcut.isEmpty() && item.shortcut == pressed)
+            if (!item.shortcut.isEmpty() && item.shortcut == pressed) {
                 return true;
+            }
         }
     }
     return false;

@@ -62,6 +62,7 @@ public:
 
 private:
     MenuBar1();
+    // The File, Edit and Window menus, under the names the design gives their builders.
     void Untitled0();
     void Untitled1();
     void Untitled2();

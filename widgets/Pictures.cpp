@@ -31,8 +31,9 @@ QPixmap Load(const QString& baseName)
             }
         }
         QPixmap plain;
-        if (plain.load(dir.filePath(baseName + QStringLiteral(".png"))))
+        if (plain.load(dir.filePath(baseName + QStringLiteral(".png")))) {
             return plain;
+        }
     }
     return {};
 }

@@ -30,8 +30,9 @@ void Platform::ShowMessage(QWidget* parent, const QString& text)
 std::optional<QString> Platform::ChooseExistingFile(QWidget* parent)
 {
     const QString file = QFileDialog::getOpenFileName(parent);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
         return std::nullopt;
+    }
     return file;
 }
 
@@ -69,8 +70,9 @@ ScopedPlatform::~ScopedPlatform()
 
 void QuitApplication(int status)
 {
-    if (g_quitting)
+    if (g_quitting) {
         return;
+    }
     g_quitting = true;
     platform().Quit(status);
 }

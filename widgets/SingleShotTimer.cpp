@@ -15,14 +15,16 @@ SingleShotTimer::SingleShotTimer(QObject* parent, std::chrono::milliseconds peri
 void SingleShotTimer::Start()
 {
     m_pending = true;
-    if (platform().TimersRun())
+    if (platform().TimersRun()) {
         m_timer.start();
+    }
 }
 
 void SingleShotTimer::Fire()
 {
-    if (!m_pending)
+    if (!m_pending) {
         return;
+    }
     m_pending = false;
     m_timer.stop();
     emit Action();

@@ -76,11 +76,7 @@ public:
     void ShowMessage(const std::string&) override {}
     std::optional<std::string> ChooseDataFile() override { return m_file; }
     bool FileExists(const std::string& file) override { return fs::exists(file); }
-    std::variant<std::unique_ptr<LineSource>, FileProblem>
-    OpenTextLines(const std::string& file) override
-    {
-        return OpenFileLines(file);
-    }
+    OpenedLines OpenTextLines(const std::string& file) override { return OpenDataFile(file); }
     std::string ShortDateNow() override { return "13/12/2024"; }
     std::string ShortTimeNow() override { return "14:30"; }
     std::string ResultsText() override { return m_results; }
@@ -120,8 +116,8 @@ BENCHMARK(BM_BuildReport);
 void ReadFile(benchmark::State& state, const std::string& path)
 {
     for (auto _ : state) {
-        auto opened = OpenFileLines(path);
-        auto& lines = *std::get<std::unique_ptr<LineSource>>(opened);
+        OpenedLines opened = OpenDataFile(path);
+        auto& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
         benchmark::DoNotOptimize(ReadModelFile(lines, kModels));
     }
 }

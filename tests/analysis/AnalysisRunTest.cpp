@@ -3,8 +3,10 @@
 #include "analysis/AnalysisSteps.h"
 #include "analysis/Report.h"
 #include "tests/analysis/RowName.h"
+#include "tests/support/FailingStream.h"
 #include "tests/support/FakeHost.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace selvane {
@@ -14,6 +16,7 @@ using test::FakeHost;
 using test::kEol;
 using Calls = std::vector<std::string>;
 
+const std::string kChosenFile = "/data/models.txt"; // what FakeHost's file dialog gives
 const std::string kExampleFile = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
 const std::string kEmptyMessage = "Please enter the number of models in the set (2-99).";
 const std::string kRangeMessage = "Please enter a valid number of models in the set (2-99).";
@@ -68,15 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseModelCountTest,
                                          Accepted("fraction_is_truncated", "2.9", 2)),
                          test::RowName());
 
-TEST(RunAnalysisTest, RefusedCountIsShownThenFocusedBeforeAnyFileDialog)
-{
-    FakeHost host;
-    host.countText = "1";
-    EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls,
-              (Calls{"CountFieldText", "ShowMessage:" + kRangeMessage + kEol, "FocusCountField"}));
-}
-
 TEST(RunAnalysisTest, SuccessfulRunReturnsTheOutcome)
 {
     FakeHost host;
@@ -112,17 +106,6 @@ TEST(RunAnalysisTest, CancelledOrMissingFileEndsSilently)
     }
 }
 
-TEST(RunAnalysisTest, NoLowBicIsShownAfterTheFileIsClosed)
-{
-    FakeHost host;
-    host.countText = "2";
-    host.fileText = "A\t99999999999\nB\t123456789012\n";
-    EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls.end()[-3], "CloseTextLines");
-    EXPECT_EQ(host.calls.end()[-2], "ShowMessage:" + kSorry);
-    EXPECT_EQ(host.calls.back(), "FocusCountField");
-}
-
 TEST(RunAnalysisTest, ZeroBicWarnsAndTheReportStillFollows)
 {
     FakeHost host;
@@ -155,51 +138,84 @@ TEST(CompareRecordsTest, NoBestIsAProblemAndAZeroBicANote)
     EXPECT_FALSE(std::get<Comparison>(plain).note);
 }
 
-TEST(RunAnalysisTest, OpenProblemIsShownAndEndsTheRun)
+// Two lines, then a third that an input error cuts short: the first read fills a
+// whole chunk, the next one fails.
+std::unique_ptr<StreamLineSource> BrokenLines()
 {
-    FakeHost host;
-    host.countText = "3";
-    host.openLines = [](const std::string&) {
-        return std::variant<std::unique_ptr<LineSource>, FileProblem>(FileProblem{"cannot"});
-    };
-    EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls.end()[-2], "ShowMessage:cannot");
-    EXPECT_EQ(host.calls.back(), "FocusCountField");
+    std::string text = "A\t1\nA\t1\n";
+    text.resize(StreamLineSource::kChunkBytes, 'x');
+    return std::make_unique<StreamLineSource>(std::make_unique<test::FailingStream>(text));
 }
 
-// Two lines, then an input error.
-class BrokenLines final : public LineSource {
-public:
-    std::string NextLine() override { return ++m_served <= 2 ? "A\t1" : ""; }
-    bool ReadFailed() const override { return m_served > 2; }
+// A run that ends on a message: the message, then the focus back in the number field,
+// and nothing else. `calls` is every call the run makes of its host.
+struct MessageEnding {
+    const char* name;
+    std::function<void(FakeHost&)> prepare;
+    Calls calls;
 
-private:
-    int m_served = 0;
+    friend void PrintTo(const MessageEnding& row, std::ostream* out) { *out << row.name; }
 };
 
-TEST(RunAnalysisTest, ReadErrorEndsTheRunWithoutAReport)
+class RunEndsOnAMessageTest : public testing::TestWithParam<MessageEnding> {};
+
+TEST_P(RunEndsOnAMessageTest, ShowsItThenFocusesTheNumberField)
 {
     FakeHost host;
-    host.countText = "3";
-    host.openLines = [](const std::string&) {
-        return std::variant<std::unique_ptr<LineSource>, FileProblem>(
-            std::make_unique<BrokenLines>());
-    };
+    GetParam().prepare(host);
     EXPECT_FALSE(RunAnalysis(host));
-    EXPECT_EQ(host.calls.back(), "FocusCountField");
-    EXPECT_EQ(host.calls.end()[-2],
-              "ShowMessage:The file \"/data/models.txt\" could not be read to the end.");
+    EXPECT_EQ(host.calls, GetParam().calls);
 }
+
+// The calls of a run up to the opening of the chosen file, then `rest`.
+Calls AfterTheOpen(const Calls& rest)
+{
+    Calls calls{"CountFieldText", "ChooseDataFile", "FileExists:" + kChosenFile,
+                "OpenTextLines:" + kChosenFile};
+    calls.insert(calls.end(), rest.begin(), rest.end());
+    return calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunEndsOnAMessageTest,
+    testing::Values(MessageEnding{"refused_count_before_any_file_dialog",
+                                  [](FakeHost& host) { host.countText = "1"; },
+                                  {"CountFieldText", "ShowMessage:" + kRangeMessage + kEol,
+                                   "FocusCountField"}},
+                    MessageEnding{"file_that_cannot_be_opened",
+                                  [](FakeHost& host) {
+                                      host.countText = "3";
+                                      host.openLines = [](const std::string&) {
+                                          return OpenedLines(FileProblem{"cannot"});
+                                      };
+                                  },
+                                  AfterTheOpen({"ShowMessage:cannot", "FocusCountField"})},
+                    MessageEnding{"read_error_without_a_report",
+                                  [](FakeHost& host) {
+                                      host.countText = "3";
+                                      host.openLines = [](const std::string&) {
+                                          return OpenedLines(BrokenLines());
+                                      };
+                                  },
+                                  AfterTheOpen({"ShowMessage:The file \"" + kChosenFile +
+                                                    "\" could not be read to the end.",
+                                                "FocusCountField"})},
+                    MessageEnding{"no_low_bic_after_the_file_is_closed",
+                                  [](FakeHost& host) {
+                                      host.countText = "2";
+                                      host.fileText = "A\t99999999999\nB\t123456789012\n";
+                                  },
+                                  AfterTheOpen({"CloseTextLines", "ShowMessage:" + kSorry,
+                                                "FocusCountField"})}),
+    test::RowName());
 
 TEST(ReadRecordsTest, ReadErrorIsAProblemNamingTheData)
 {
-    BrokenLines broken;
-    const auto read = ReadRecords(broken, 3, "-");
+    const auto read = ReadRecords(*BrokenLines(), 3, "-");
     ASSERT_TRUE(std::holds_alternative<RunProblem>(read));
     EXPECT_EQ(std::get<RunProblem>(read).message, "The file \"-\" could not be read to the end.");
 
-    BrokenLines enough;
-    const auto two = ReadRecords(enough, 2, "-");
+    const auto two = ReadRecords(*BrokenLines(), 2, "-");
     ASSERT_TRUE(std::holds_alternative<std::vector<ModelRecord>>(two));
     EXPECT_EQ(std::get<std::vector<ModelRecord>>(two).size(), 2u);
 }

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
+#include "analysis/Version.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 #include "tests/support/FakeHost.h"
@@ -48,7 +49,7 @@ public:
             if (beforeOpen) {
                 beforeOpen();
             }
-            return OpenFileLines(file);
+            return OpenDataFile(file);
         };
     }
 
@@ -189,7 +190,7 @@ TEST_P(BadFileTest, EndsInAMessageOrAnOrderlyReport)
         AppendReport(m_host, *outcome);
         const std::string& text = m_host.results;
         EXPECT_TRUE(text.starts_with(kEarlier + "Date: "));
-        EXPECT_TRUE(text.ends_with(std::string(kByLine) + kEol + kEol + kEol));
+        EXPECT_TRUE(text.ends_with(std::string(version::kByLine) + kEol + kEol + kEol));
         EXPECT_TRUE(test::IsValidUtf8(text));
         EXPECT_EQ(text.find("nan"), std::string::npos);
         EXPECT_EQ(text.find("inf"), std::string::npos);
@@ -285,19 +286,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "A" + std::string(18, ' ') + "+10000" + "9999999" + "<.0001" +
                      std::string(11, ' ') + ">99999" + std::string(14, ' ') + kEol)),
     test::RowName{});
-
-// The long line above is cut to its head, and the line after it is read whole.
-TEST(LongLineTest, OnlyTheHeadIsKept)
-{
-    test::TempDir dir;
-    auto opened = OpenFileLines(WriteLongLine(dir.Path()));
-    auto& lines = *std::get<std::unique_ptr<LineSource>>(opened);
-    const std::string head = lines.NextLine();
-    EXPECT_EQ(head.size(), StreamLineSource::kLineHeadBytes);
-    EXPECT_TRUE(head.starts_with("Big\t12.5777"));
-    EXPECT_EQ(lines.NextLine(), "B\t3");
-    EXPECT_FALSE(lines.ReadFailed());
-}
 
 } // namespace
 } // namespace selvane

@@ -25,8 +25,8 @@ class ReadModelFileTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadModelFileTest, ReadsRecords)
 {
-    StringLines lines(GetParam().file);
-    EXPECT_EQ(ReadModelFile(lines, GetParam().count), GetParam().expected);
+    const auto lines = StringLines(GetParam().file);
+    EXPECT_EQ(ReadModelFile(*lines, GetParam().count), GetParam().expected);
 }
 
 const std::vector<ModelRecord> kExample = {{"NCM", 67.82}, {"DUM", 74.15}, {"CXM", 72.03}};

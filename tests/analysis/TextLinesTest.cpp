@@ -29,47 +29,47 @@ TEST(StreamLineSourceTest, LongLineKeepsOnlyItsHead)
     // Past the head and across a chunk boundary, but no larger than needed to show it.
     const std::string longLine =
         "NCM\t67.82" + std::string(StreamLineSource::kLineHeadBytes + 300, 'x');
-    StringLines lines(longLine + "\r\nDUM\t74.15\n");
-    const std::string first = lines.NextLine();
-    EXPECT_LE(first.size(), StreamLineSource::kLineHeadBytes);
+    const auto lines = StringLines(longLine + "\r\nDUM\t74.15\n");
+    const std::string first = lines->NextLine();
+    EXPECT_EQ(first, longLine.substr(0, StreamLineSource::kLineHeadBytes));
     EXPECT_LE(first.capacity(), 2 * StreamLineSource::kLineHeadBytes);
-    EXPECT_EQ(first.substr(0, 9), "NCM\t67.82");
-    EXPECT_EQ(lines.NextLine(), "DUM\t74.15");
-    EXPECT_EQ(lines.NextLine(), "");
+    EXPECT_EQ(lines->NextLine(), "DUM\t74.15");
+    EXPECT_EQ(lines->NextLine(), "");
+    EXPECT_FALSE(lines->ReadFailed());
 }
 
 TEST(StreamLineSourceTest, CrLfSplitAcrossReadsIsOneLineEnd)
 {
     const std::string beforeCr(StreamLineSource::kChunkBytes - 1, 'a');
-    StringLines lines(beforeCr + "\r\nB\t2\n");
-    EXPECT_EQ(lines.NextLine(), beforeCr);
-    EXPECT_EQ(lines.NextLine(), "B\t2");
+    const auto lines = StringLines(beforeCr + "\r\nB\t2\n");
+    EXPECT_EQ(lines->NextLine(), beforeCr);
+    EXPECT_EQ(lines->NextLine(), "B\t2");
 }
 
 TEST(StreamLineSourceTest, PastTheEndGivesEmptyLines)
 {
-    StringLines lines("last line without end");
-    EXPECT_EQ(lines.NextLine(), "last line without end");
+    const auto lines = StringLines("last line without end");
+    EXPECT_EQ(lines->NextLine(), "last line without end");
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines.NextLine(), "");
+        EXPECT_EQ(lines->NextLine(), "");
     }
-    EXPECT_FALSE(lines.ReadFailed());
+    EXPECT_FALSE(lines->ReadFailed());
 }
 
 TEST(StreamLineSourceTest, AtEndOnlyWhenNoLineRemains)
 {
-    StringLines ended("A\r\nB\r\n");
-    EXPECT_FALSE(ended.AtEnd());
-    ended.NextLine();
-    EXPECT_FALSE(ended.AtEnd());
-    ended.NextLine();
-    EXPECT_TRUE(ended.AtEnd()); // the last LF belongs to the CR before it
+    const auto ended = StringLines("A\r\nB\r\n");
+    EXPECT_FALSE(ended->AtEnd());
+    ended->NextLine();
+    EXPECT_FALSE(ended->AtEnd());
+    ended->NextLine();
+    EXPECT_TRUE(ended->AtEnd()); // the last LF belongs to the CR before it
 
-    StringLines blankLast("A\n\n");
-    blankLast.NextLine();
-    EXPECT_FALSE(blankLast.AtEnd());
-    EXPECT_EQ(blankLast.NextLine(), "");
-    EXPECT_TRUE(blankLast.AtEnd());
+    const auto blankLast = StringLines("A\n\n");
+    blankLast->NextLine();
+    EXPECT_FALSE(blankLast->AtEnd());
+    EXPECT_EQ(blankLast->NextLine(), "");
+    EXPECT_TRUE(blankLast->AtEnd());
 }
 
 struct FailureCase {
@@ -106,57 +106,58 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"error_before_a_line_asked_for", true, 4, true}),
     test::RowName());
 
-class OpenFileLinesTest : public testing::Test {
+class OpenDataFileTest : public testing::Test {
 protected:
     test::TempDir m_dir;
 };
 
-std::string ProblemOf(const std::variant<std::unique_ptr<LineSource>, FileProblem>& opened)
+std::string ProblemOf(const OpenedLines& opened)
 {
     const auto* problem = std::get_if<FileProblem>(&opened);
     return problem ? problem->message : "(opened)";
 }
 
-TEST_F(OpenFileLinesTest, ReadsARegularFileWithANonAsciiName)
+TEST_F(OpenDataFileTest, ReadsARegularFileWithANonAsciiName)
 {
     const std::string path = m_dir.Write("modèle Ωmega.txt", "NCM\t67.82\r\nDUM\t74.15\r\n");
-    auto opened = OpenFileLines(path);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<LineSource>>(opened)) << ProblemOf(opened);
-    LineSource& lines = *std::get<std::unique_ptr<LineSource>>(opened);
+    OpenedLines opened = OpenDataFile(path);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<StreamLineSource>>(opened))
+        << ProblemOf(opened);
+    StreamLineSource& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
     EXPECT_EQ(lines.NextLine(), "NCM\t67.82");
     EXPECT_EQ(lines.NextLine(), "DUM\t74.15");
     EXPECT_EQ(lines.NextLine(), "");
     EXPECT_FALSE(lines.ReadFailed());
 }
 
-TEST_F(OpenFileLinesTest, RefusesAFolder)
+TEST_F(OpenDataFileTest, RefusesAFolder)
 {
     const std::string path = test::Utf8(m_dir.Path());
-    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+    EXPECT_EQ(ProblemOf(OpenDataFile(path)),
               "The file \"" + path + "\" cannot be read: it is a folder, not a data file.");
 }
 
 #ifndef _WIN32
 // Devices, pipes and permission bits as POSIX systems have them.
-TEST_F(OpenFileLinesTest, RefusesADevice)
+TEST_F(OpenDataFileTest, RefusesADevice)
 {
-    EXPECT_EQ(ProblemOf(OpenFileLines("/dev/zero")),
+    EXPECT_EQ(ProblemOf(OpenDataFile("/dev/zero")),
               "The file \"/dev/zero\" cannot be read: it is a device, not a data file.");
 }
 
-TEST_F(OpenFileLinesTest, RefusesAPipeWithoutOpeningIt)
+TEST_F(OpenDataFileTest, RefusesAPipeWithoutOpeningIt)
 {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "Node offers no named pipes, and the WebAssembly build no threads";
 #endif
     const std::string path = test::Utf8(m_dir.Path() / "pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenFileLines(path); });
+    const auto opened = test::WithoutBlockingOn(path, [&path] { return OpenDataFile(path); });
     EXPECT_EQ(ProblemOf(opened),
               "The file \"" + path + "\" cannot be read: it is a pipe, not a data file.");
 }
 
-TEST_F(OpenFileLinesTest, OpensPipesOnlyWhenAskedTo)
+TEST_F(OpenDataFileTest, OpensPipesOnlyWhenAskedTo)
 {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "Node offers no named pipes, and the WebAssembly build no threads";
@@ -173,10 +174,10 @@ TEST_F(OpenFileLinesTest, OpensPipesOnlyWhenAskedTo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
-        auto opened = OpenDataFile(c.path, FileKinds::RegularOrPipe);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<FileLineSource>>(opened))
-            << std::get<FileProblem>(opened).message;
-        auto& source = *std::get<std::unique_ptr<FileLineSource>>(opened);
+        OpenedLines opened = OpenDataFile(c.path, FileKinds::RegularOrPipe);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<StreamLineSource>>(opened))
+            << ProblemOf(opened);
+        auto& source = *std::get<std::unique_ptr<StreamLineSource>>(opened);
         std::vector<std::string> lines;
         while (!source.AtEnd()) {
             lines.push_back(source.NextLine());
@@ -191,23 +192,23 @@ TEST_F(OpenFileLinesTest, OpensPipesOnlyWhenAskedTo)
               "The file \"/dev/zero\" cannot be read: it is a device, not a data file.");
 }
 
-TEST_F(OpenFileLinesTest, ReportsAFileThatCannotBeOpened)
+TEST_F(OpenDataFileTest, ReportsAFileThatCannotBeOpened)
 {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not hold for root";
     }
     const std::string path = m_dir.Write("locked.txt", "A\t1\n");
     fs::permissions(path, fs::perms::none);
-    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+    EXPECT_EQ(ProblemOf(OpenDataFile(path)),
               "The file \"" + path + "\" cannot be read: permission to read it was denied.");
 }
 
 #endif
 
-TEST_F(OpenFileLinesTest, ReportsAFileThatVanished)
+TEST_F(OpenDataFileTest, ReportsAFileThatVanished)
 {
     const std::string path = test::Utf8(m_dir.Path() / "gone.txt");
-    EXPECT_EQ(ProblemOf(OpenFileLines(path)),
+    EXPECT_EQ(ProblemOf(OpenDataFile(path)),
               "The file \"" + path + "\" cannot be read: it does not exist.");
 }
 

@@ -579,7 +579,7 @@ TEST_F(ReportCliTest, FileProblemsEndWithAMessageNamingTheFile)
 {
     const std::string missing = (m_folder.Path() / "absent.txt").string();
     const std::string folder = m_folder.Path().string();
-    auto opened = OpenFileLines(folder);
+    const OpenedLines opened = OpenDataFile(folder);
     ASSERT_TRUE(std::holds_alternative<FileProblem>(opened));
     const std::string folderMessage = std::get<FileProblem>(opened).message + kEnd;
 
@@ -620,7 +620,9 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
         {"two files", {file, file}, "one FILE only"},
         {"unknown option", {"--verbose", file}, "unknown option '--verbose'"},
         {"-n without value", {file, "-n"}, "option -n needs a value"},
+        {"--format without value", {file, "--format"}, "option --format needs a value"},
         {"unknown format", {"--format", "xml", file}, "unknown format 'xml'"},
+        {"unknown format attached", {"--format=xml", file}, "unknown format 'xml'"},
         {"sorting the report", {"--sort", file}, "--sort needs --format"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <istream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace selvane::test {
 
@@ -17,6 +19,18 @@ protected:
 private:
     std::string m_text;
     bool m_given = false;
+};
+
+// A stream of its own over FailingAfterText, for a reader that takes its stream over.
+class FailingStream final : public std::istream {
+public:
+    explicit FailingStream(std::string text) : std::istream(nullptr), m_buffer(std::move(text))
+    {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    FailingAfterText m_buffer;
 };
 
 } // namespace selvane::test

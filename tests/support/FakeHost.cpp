@@ -1,17 +1,37 @@
 #include "tests/support/FakeHost.h"
 
+#include <sstream>
+#include <utility>
+
 namespace selvane::test {
 
-StringLines::StringLines(std::string text, std::function<void()> onClose)
-    : m_stream(std::move(text)), m_onClose(std::move(onClose))
-{
-}
+namespace {
 
-StringLines::~StringLines()
-{
-    if (m_onClose) {
-        m_onClose();
+class ClosingStringStream final : public std::istringstream {
+public:
+    ClosingStringStream(std::string text, std::function<void()> onClose)
+        : std::istringstream(std::move(text)), m_onClose(std::move(onClose))
+    {
     }
+    ClosingStringStream(const ClosingStringStream&) = delete;
+    ClosingStringStream& operator=(const ClosingStringStream&) = delete;
+    ~ClosingStringStream() override
+    {
+        if (m_onClose) {
+            m_onClose();
+        }
+    }
+
+private:
+    std::function<void()> m_onClose;
+};
+
+} // namespace
+
+std::unique_ptr<StreamLineSource> StringLines(std::string text, std::function<void()> onClose)
+{
+    return std::make_unique<StreamLineSource>(
+        std::make_unique<ClosingStringStream>(std::move(text), std::move(onClose)));
 }
 
 std::vector<std::string> FakeHost::Messages() const
@@ -64,14 +84,13 @@ bool FakeHost::FileExists(const std::string& file)
     return fileExists;
 }
 
-std::variant<std::unique_ptr<LineSource>, FileProblem>
-FakeHost::OpenTextLines(const std::string& file)
+OpenedLines FakeHost::OpenTextLines(const std::string& file)
 {
     calls.push_back("OpenTextLines:" + file);
     if (openLines) {
         return openLines(file);
     }
-    return std::make_unique<StringLines>(fileText, [this] { calls.push_back("CloseTextLines"); });
+    return StringLines(fileText, [this] { calls.push_back("CloseTextLines"); });
 }
 
 std::string FakeHost::ShortDateNow()

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +18,8 @@ inline const std::string kEol = "\n";
 #endif
 
 // Lines of an in-memory text, through the same line source the program's files use.
-class StringLines final : public LineSource {
-public:
-    explicit StringLines(std::string text, std::function<void()> onClose = {});
-    ~StringLines() override;
-    std::string NextLine() override { return m_lines.NextLine(); }
-    bool ReadFailed() const override { return m_lines.ReadFailed(); }
-    bool AtEnd() { return m_lines.AtEnd(); }
-
-private:
-    std::istringstream m_stream;
-    StreamLineSource m_lines{m_stream};
-    std::function<void()> m_onClose;
-};
+// `onClose` runs when the source goes, as a file is closed then.
+std::unique_ptr<StreamLineSource> StringLines(std::string text, std::function<void()> onClose = {});
 
 // A host that records every call, in order, as "Operation" or "Operation:argument".
 class FakeHost : public AnalysisHost {
@@ -41,8 +29,7 @@ public:
     bool fileExists = true;
     std::string fileText;
     // Replaces the in-memory file when set.
-    std::function<std::variant<std::unique_ptr<LineSource>, FileProblem>(const std::string&)>
-        openLines;
+    std::function<OpenedLines(const std::string&)> openLines;
     std::string date = "13/12/2024";
     std::string time = "14:30";
     std::string results;
@@ -59,8 +46,7 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> ChooseDataFile() override;
     bool FileExists(const std::string& file) override;
-    std::variant<std::unique_ptr<LineSource>, FileProblem>
-    OpenTextLines(const std::string& file) override;
+    OpenedLines OpenTextLines(const std::string& file) override;
     std::string ShortDateNow() override;
     std::string ShortTimeNow() override;
     std::string ResultsText() override;

@@ -35,8 +35,9 @@ ControlWnd* FindMain()
 QString AboutState()
 {
     AboutWnd* about = FindAbout();
-    if (!about)
+    if (!about) {
         return u"absent"_qs;
+    }
     return (about->isVisible() ? u"shown "_qs : u"hidden "_qs) +
            (Timer(about)->IsPending() ? u"pending"_qs : u"spent"_qs);
 }
@@ -45,24 +46,26 @@ QString AboutState()
 QString MainState()
 {
     ControlWnd* main = FindMain();
-    if (!main || !main->isVisible())
+    if (!main || !main->isVisible()) {
         return u"none"_qs;
+    }
     return QApplication::activeWindow() == main ? u"in front"_qs : u"behind"_qs;
 }
 
 void Do(const QString& step)
 {
     AboutWnd* about = FindAbout();
-    if (step == u"press")
+    if (step == u"press") {
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(10, 10));
-    else if (step == u"key")
+    } else if (step == u"key") {
         QTest::keyClick(about, Qt::Key_Q);
-    else if (step == u"timer")
+    } else if (step == u"timer") {
         Timer(about)->Fire();
-    else if (step == u"about command")
+    } else if (step == u"about command") {
         FindMain()->findChild<QAction*>(u"AboutItem"_qs)->trigger();
-    else if (step == u"close")
+    } else if (step == u"close") {
         about->close();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -97,7 +100,7 @@ private slots:
         QCOMPARE(notice->palette().color(QPalette::WindowText), QColor(0x66, 0x66, 0x66));
         QCOMPARE(notice->alignment(), Qt::AlignCenter);
         QCOMPARE(notice->font().pixelSize(), 9);
-        QCOMPARE(notice->font().family(), SystemFont(0).family());
+        QCOMPARE(notice->font().family(), SystemFontAtPixelSize(0).family());
         QVERIFY(!notice->font().bold());
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());
@@ -118,8 +121,9 @@ private slots:
     // On one line: the box is one line high, so a wrapped notice would lose its end.
     void rightsNoticeFitsItsBox()
     {
-        if (QFontDatabase::families().isEmpty())
+        if (QFontDatabase::families().isEmpty()) {
             QSKIP("This platform has no fonts to measure with (a static Qt's offscreen platform).");
+        }
         test::TestScope scope;
         _MakeDefaultView();
         const auto* notice = FindAbout()->findChild<QLabel*>(u"StaticText2"_qs);
@@ -136,8 +140,9 @@ private slots:
 
         const auto list = [](std::initializer_list<const char*> items) {
             QStringList out;
-            for (const char* item : items)
+            for (const char* item : items) {
                 out.append(QString::fromLatin1(item));
+            }
             return out;
         };
         QTest::newRow("the timer hands over")
@@ -181,16 +186,21 @@ private slots:
         for (qsizetype i = 0; i < steps.size(); ++i) {
             Do(steps[i]);
             const QString where = u"after step "_qs + QString::number(i + 1) + u": "_qs + steps[i];
-            QTRY_COMPARE_WITH_TIMEOUT(AboutState(), about[i], 1000);
-            QVERIFY2(AboutState() == about[i], qPrintable(where));
-            QTRY_COMPARE_WITH_TIMEOUT(MainState(), main[i], 1000);
-            QVERIFY2(MainState() == main[i], qPrintable(where));
+            QTRY_VERIFY2_WITH_TIMEOUT(AboutState() == about[i],
+                                      qPrintable(where + u": About window "_qs + AboutState() +
+                                                 u", expected "_qs + about[i]),
+                                      1000);
+            QTRY_VERIFY2_WITH_TIMEOUT(MainState() == main[i],
+                                      qPrintable(where + u": main window "_qs + MainState() +
+                                                 u", expected "_qs + main[i]),
+                                      1000);
         }
         QCOMPARE(FindMain(), ControlWnd::instance()); // one main window throughout
         QVERIFY(scope.fake.quits.isEmpty());
 
-        if (AboutWnd* left = FindAbout())
+        if (AboutWnd* left = FindAbout()) {
             left->close();
+        }
         FindMain()->close();
     }
 

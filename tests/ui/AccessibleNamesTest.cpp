@@ -12,8 +12,9 @@ namespace {
 QString AccessibleText(QWidget* window, const QString& control, QAccessible::Text kind)
 {
     auto* widget = window->findChild<QWidget*>(control);
-    if (!widget)
+    if (!widget) {
         return u"(no control "_qs + control + u")"_qs;
+    }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(kind) : u"(not accessible)"_qs;
 }

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -22,37 +21,22 @@ namespace {
 
 const QString kEarlier = u"earlier report\n"_qs;
 
-QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    return path;
-}
-
 // A file of the kind `kind` names ("folder", "device", "pipe"), else a file of `bytes`.
 QString Make(const QTemporaryDir& dir, const QString& kind, const QByteArray& bytes)
 {
-    if (kind == u"folder")
+    if (kind == u"folder") {
         return dir.path();
-    if (kind == u"device")
+    }
+    if (kind == u"device") {
         return u"/dev/zero"_qs;
+    }
 #ifndef Q_OS_WIN
     if (kind == u"pipe") {
         const QString path = dir.filePath(u"pipe"_qs);
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
     }
 #endif
-    return Write(dir, u"models.txt"_qs, bytes);
-}
-
-void PressLoad(test::MainWindowUnderTest& w)
-{
-    auto* calc = w.window->findChild<QPushButton*>(u"calcBtn"_qs);
-    QTest::mousePress(calc, Qt::LeftButton);
-    QTest::mouseRelease(calc, Qt::LeftButton);
+    return test::WriteFile(dir, u"models.txt"_qs, bytes);
 }
 
 } // namespace
@@ -104,14 +88,15 @@ private slots:
         test::TestScope scope;
         const QString bad = Make(dir, kind, bytes);
         QVERIFY(!bad.isEmpty());
-        const QString good = Write(dir, u"good.txt"_qs, "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n");
+        const QString good =
+            test::WriteFile(dir, u"good.txt"_qs, "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n");
         scope.fake.files = {bad, good};
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.ShowReport(kEarlier);
         w.pFld->setText(u"2"_qs);
 
-        PressLoad(w);
+        w.PressLoad();
         if (message.isEmpty()) {
             QVERIFY(scope.fake.messages.isEmpty());
             QVERIFY(w.results->toPlainText().startsWith(kEarlier + u"Date: "_qs));
@@ -124,7 +109,7 @@ private slots:
         const QString before = w.results->toPlainText();
         scope.fake.messages.clear();
         w.pFld->setText(u"3"_qs); // a key press would empty the report area
-        PressLoad(w);
+        w.PressLoad();
         QVERIFY(scope.fake.messages.isEmpty());
         const QString after = w.results->toPlainText();
         QVERIFY(after.startsWith(before));

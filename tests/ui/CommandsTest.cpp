@@ -127,8 +127,9 @@ private slots:
         QVERIFY(!test::FindWindow<AboutWnd>());
         QCOMPARE(QApplication::activeWindow(), active);
         QVERIFY(scope.fake.quits.isEmpty());
-        if (inHelp)
+        if (inHelp) {
             active->close();
+        }
         w.window->close();
     }
 

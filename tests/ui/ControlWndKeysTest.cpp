@@ -185,8 +185,9 @@ private slots:
 
         QCOMPARE(w.results->toPlainText(), after);
         QCOMPARE(scope.fake.beeps, beep ? 1 : 0);
-        if (beep)
+        if (beep) {
             QCOMPARE(w.results->textCursor().position(), cursor);
+        }
         QCOMPARE(w.pFld->text(), u"42"_qs);
         w.window->close();
     }

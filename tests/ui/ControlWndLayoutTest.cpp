@@ -103,11 +103,12 @@ private slots:
         QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), geometry);
         if (fontSize > 0) {
             // The prompt may shrink to fit a wide platform font; see promptFitsItsWidth.
-            if (control->objectName() == u"NumFld"_qs)
+            if (control->objectName() == u"NumFld"_qs) {
                 QVERIFY(control->font().pixelSize() <= fontSize);
-            else
+            } else {
                 QCOMPARE(control->font().pixelSize(), fontSize);
-            QCOMPARE(control->font().family(), SystemFont(0).family());
+            }
+            QCOMPARE(control->font().family(), SystemFontAtPixelSize(0).family());
             QCOMPARE(control->font().bold(), bold);
             QVERIFY(!control->font().italic());
             QVERIFY(!control->font().underline());

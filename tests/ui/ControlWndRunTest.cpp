@@ -2,10 +2,8 @@
 #include "analysis/Report.h"
 #include "ui/ControlWnd.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -22,25 +20,7 @@ const QString kRangeMessage =
     u"Please enter a valid number of models in the set (2-99)."_qs + kLineEndText;
 const QString kSorryMessage = u"Sorry, can't find low BIC value. Check the data."_qs;
 const QString kZeroMessage = u"BIC value of zero. Results are probably invalid. Check the data."_qs;
-const QString kExample = u"NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n"_qs;
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QString& content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(content.toUtf8());
-    return path;
-}
-
-// Presses "Load Data File" as a user does, with the mouse.
-void PressLoad(test::MainWindowUnderTest& w)
-{
-    auto* calc = w.window->findChild<QPushButton*>(u"calcBtn"_qs);
-    QTest::mousePress(calc, Qt::LeftButton);
-    QTest::mouseRelease(calc, Qt::LeftButton);
-}
+const QByteArray kExample = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
 
 // Whether the character at `offset` shows bold. The offset counts code points of the report as
 // the analysis reads it back, with the platform's line ends: on Windows a CR LF is two characters
@@ -52,8 +32,9 @@ bool BoldAt(const QTextEdit* area, qsizetype offset)
     int position = 0;
     for (qsizetype i = 0; i < offset; ++i) {
         const bool crOfCrLf = codePoints.at(i) == u'\r' && codePoints.value(i + 1) == u'\n';
-        if (!crOfCrLf)
+        if (!crOfCrLf) {
             position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+        }
     }
     QTextCursor cursor(area->document());
     cursor.setPosition(position + 1);
@@ -109,15 +90,17 @@ private slots:
 
         QTemporaryDir dir;
         test::TestScope scope;
-        if (file != u"-"_qs)
-            scope.fake.files.push_back(content.isEmpty() ? dir.filePath(file)
-                                                         : WriteFile(dir, file, content));
+        if (file != u"-"_qs) {
+            scope.fake.files.push_back(content.isEmpty()
+                                           ? dir.filePath(file)
+                                           : test::WriteFile(dir, file, content.toUtf8()));
+        }
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.ShowReport(u"earlier report\n"_qs);
         w.pFld->setText(count);
 
-        PressLoad(w);
+        w.PressLoad();
 
         QCOMPARE(scope.fake.messages, messages);
         QCOMPARE(scope.fake.fileDialogs, dialogs);
@@ -135,16 +118,16 @@ private slots:
         QTemporaryDir dir;
         test::TestScope scope;
         scope.fake.stepSeconds = 25 * 3600; // a second reading of the clock would show
-        const QString path = WriteFile(dir, u"example.txt"_qs, kExample);
+        const QString path = test::WriteFile(dir, u"example.txt"_qs, kExample);
         scope.fake.files = {path, path};
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.pFld->setText(u"3"_qs);
 
-        PressLoad(w);
+        w.PressLoad();
         QVERIFY(w.results->isVisible());
         const QString first = w.results->toPlainText();
-        PressLoad(w);
+        w.PressLoad();
         const QString both = w.results->toPlainText();
 
         QVERIFY(scope.fake.messages.isEmpty());
@@ -155,10 +138,12 @@ private slots:
         QVERIFY(both.startsWith(first));
         QVERIFY(both.mid(first.size()).startsWith(u"Date: 3/6/24  3:07"_qs));
         QCOMPARE(both.count(u"NCM"_qs), 2);
-        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1})
+        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1}) {
             QVERIFY2(!BoldAt(w.results, offset), qPrintable(QString::number(offset)));
-        for (const qsizetype offset : {1, 50, 100})
+        }
+        for (const qsizetype offset : {1, 50, 100}) {
             QVERIFY2(BoldAt(w.results, offset), qPrintable(QString::number(offset)));
+        }
         w.window->close();
     }
 
@@ -168,12 +153,12 @@ private slots:
     {
         QTemporaryDir dir;
         test::TestScope scope;
-        scope.fake.files = {WriteFile(dir, u"\U0001F600\U0001F600.txt"_qs, kExample)};
+        scope.fake.files = {test::WriteFile(dir, u"\U0001F600\U0001F600.txt"_qs, kExample)};
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.pFld->setText(u"3"_qs);
 
-        PressLoad(w);
+        w.PressLoad();
 
         QVERIFY(w.results->toPlainText().contains(u"\U0001F600"_qs));
         QVERIFY(BoldAt(w.results, 100));
@@ -185,12 +170,12 @@ private slots:
     {
         QTemporaryDir dir;
         test::TestScope scope;
-        scope.fake.files = {WriteFile(dir, u"zero.txt"_qs, u"A\t0\nB\t5\n"_qs)};
+        scope.fake.files = {test::WriteFile(dir, u"zero.txt"_qs, "A\t0\nB\t5\n")};
         test::MainWindowUnderTest w;
         QVERIFY(w.active);
         w.pFld->setText(u"2"_qs);
 
-        PressLoad(w);
+        w.PressLoad();
 
         QCOMPARE(scope.fake.messages, QStringList{kZeroMessage});
         QVERIFY(w.results->isVisible());

@@ -18,15 +18,17 @@ using MainWindow = test::MainWindowUnderTest;
 // The selected text of the number field or the report area.
 QString SelectedText(QWidget* control)
 {
-    if (auto* field = qobject_cast<QLineEdit*>(control))
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
         return field->selectedText();
+    }
     return qobject_cast<QTextEdit*>(control)->textCursor().selectedText();
 }
 
 QString Text(QWidget* control)
 {
-    if (auto* field = qobject_cast<QLineEdit*>(control))
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
         return field->text();
+    }
     return qobject_cast<QTextEdit*>(control)->toPlainText();
 }
 
@@ -105,8 +107,9 @@ private slots:
         }
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), u"EditMenu"_qs);
-        for (const int key : keys)
+        for (const int key : keys) {
             QTest::keyClick(window, Qt::Key(key));
+        }
 
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QTRY_VERIFY(control->hasFocus());

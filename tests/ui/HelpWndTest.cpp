@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
+#include "analysis/Version.h"
 #include "widgets/Controls.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 
 using namespace selvane;
 
@@ -20,8 +22,9 @@ namespace {
 QStringList HelpLines()
 {
     QStringList lines = HelpText().split(u"\r\n"_qs);
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();
+    }
     return lines;
 }
 
@@ -36,8 +39,9 @@ QStringList BoldRuns(const QTextEdit* area)
     QStringList runs;
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold) {
                 runs.append(it.fragment().text());
+            }
         }
     }
     return runs;
@@ -60,6 +64,8 @@ private slots:
         QCOMPARE(lines.at(0), u"Selvane"_qs);
         QVERIFY(lines.at(1).isEmpty());
         QVERIFY(text.size() > 9000);
+        QVERIFY(text.endsWith(u"\r\n"_qs));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter), "the help text is valid UTF-8");
         QVERIFY(!text.trimmed().endsWith(u"Error message"_qs));
         // The rights notice before the disclaimer carries the program's version and licence.
         const QString notice = lines.at(lines.size() - 2);
@@ -67,6 +73,39 @@ private slots:
                                    u" \u00A9 2020 the Selvane authors."_qs),
                  qPrintable(notice));
         QVERIFY(notice.contains(u"GNU General Public License, version 3 or later"_qs));
+    }
+
+    // The headings in order between three rules, then one line of bullets before the
+    // references, each followed by an empty line, and last the rights notice and the
+    // disclaimer.
+    void helpTextSections()
+    {
+        const QStringList lines = HelpLines();
+        qsizetype previous = -1;
+        for (const QString& heading :
+             {u"Bayes Factor"_qs, u"Input"_qs, u"Example"_qs, u"Cautions"_qs}) {
+            const qsizetype at = lines.indexOf(heading);
+            QVERIFY2(at > previous, qPrintable(heading + u" is missing or out of order"_qs));
+            previous = at;
+        }
+        QCOMPARE(lines.count(QString(66, u'\u2013')), 3);
+        const QString bullets = QString(5, u' ') + QString(62, u'\u2022');
+        QCOMPARE(lines.count(bullets), 1);
+
+        constexpr qsizetype kReferences = 15;
+        const QStringList tail = lines.mid(lines.indexOf(bullets) + 1);
+        QCOMPARE(tail.size(), 2 * kReferences + 2);
+        QStringList references;
+        for (qsizetype i = 0; i < kReferences; ++i) {
+            QVERIFY2(!tail.at(2 * i).isEmpty(), qPrintable(QString::number(i + 1)));
+            QVERIFY2(tail.at(2 * i + 1).isEmpty(), qPrintable(tail.at(2 * i)));
+            references.append(tail.at(2 * i));
+        }
+        QVERIFY(std::is_sorted(references.begin(), references.end(),
+                               [](const QString& a, const QString& b) {
+                                   return a.compare(b, Qt::CaseInsensitive) < 0;
+                               }));
+        QVERIFY(tail.at(2 * kReferences).contains(u'\u00A9'));
     }
 
     // The example's output in the help text is what the report prints for the
@@ -83,8 +122,9 @@ private slots:
         QVERIFY(header.startsWith(u"Model"_qs));
         const qsizetype at = help.indexOf(header);
         QVERIFY2(at > 0, "the report's header line is in the help text");
-        for (int row = 0; row < 3; ++row)
+        for (int row = 0; row < 3; ++row) {
             QCOMPARE(help.at(at + 2 + row), reportLines.at(6 + row));
+        }
         QCOMPARE(help.at(at + 6), reportLines.at(10));
         QCOMPARE(help.at(at + 7), reportLines.at(11));
     }
@@ -110,8 +150,8 @@ private slots:
         QVERIFY(area->tabChangesFocus());
         QCOMPARE(area->lineWrapMode(), QTextEdit::WidgetWidth);
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(area->font().family(), SystemFont(0).family());
-        QCOMPARE(area->font().pointSizeF(), SystemFont(0).pointSizeF());
+        QCOMPARE(area->font().family(), SystemFontAtPixelSize(0).family());
+        QCOMPARE(area->font().pointSizeF(), SystemFontAtPixelSize(0).pointSizeF());
         QCOMPARE(area->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(area->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(BoldRuns(area), QStringList{u"Selvane"_qs});

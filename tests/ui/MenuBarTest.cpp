@@ -241,8 +241,9 @@ private slots:
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
 
-        for (const QString& name : commands)
+        for (const QString& name : commands) {
             w.window.findChild<QAction*>(name)->trigger();
+        }
 
         QCOMPARE(inArea ? w.area->toPlainText() : w.field->text(), text);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);

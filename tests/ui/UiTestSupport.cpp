@@ -4,8 +4,11 @@
 #include "ui/ControlWnd.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -20,8 +23,9 @@ void FakePlatform::ShowMessage(QWidget*, const QString& text)
 std::optional<QString> FakePlatform::ChooseExistingFile(QWidget*)
 {
     ++fileDialogs;
-    if (files.empty())
+    if (files.empty()) {
         return std::nullopt;
+    }
     // Returned straight from the queue: with a local optional<QString>, GCC 12 at
     // -O2 warns of an uninitialised QString that is not.
     const auto drop = qScopeGuard([this] { files.pop_front(); });
@@ -51,14 +55,33 @@ void MainWindowUnderTest::ShowReport(const QString& text)
     results->show();
 }
 
+void MainWindowUnderTest::PressLoad()
+{
+    auto* calc = window->findChild<QPushButton*>(QStringLiteral("calcBtn"));
+    QTest::mousePress(calc, Qt::LeftButton);
+    QTest::mouseRelease(calc, Qt::LeftButton);
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    file.write(bytes);
+    return path;
+}
+
 QStringList OpenWindows()
 {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible())
+        if (w->isVisible()) {
             names.append(w->objectName().isEmpty()
                              ? QString::fromLatin1(w->metaObject()->className())
                              : w->objectName());
+        }
     }
     return names;
 }

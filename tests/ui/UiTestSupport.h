@@ -11,7 +11,9 @@
 #include <optional>
 
 class ControlWnd;
+class QByteArray;
 class QLineEdit;
+class QTemporaryDir;
 class QTextEdit;
 class QWidget;
 
@@ -51,6 +53,8 @@ struct MainWindowUnderTest {
     MainWindowUnderTest();
     // A report on screen, as an analysis leaves it.
     void ShowReport(const QString& text);
+    // Presses "Load Data File" as a user does, with the mouse.
+    void PressLoad();
 
     ControlWnd* window = nullptr;
     bool active = false;
@@ -63,8 +67,9 @@ template <typename T> QList<T*> Windows()
 {
     QList<T*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<T*>(w))
+        if (auto* window = qobject_cast<T*>(w)) {
             found.append(window);
+        }
     }
     return found;
 }
@@ -74,6 +79,9 @@ template <typename T> T* FindWindow()
     const QList<T*> found = Windows<T>();
     return found.isEmpty() ? nullptr : found.first();
 }
+
+// Writes `bytes` to the file `name` in `dir`; its path, or nothing when it cannot be written.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
 // The names of the visible top-level windows.
 QStringList OpenWindows();

@@ -32,8 +32,9 @@ std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, x
 {
     auto reply =
         Own(xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1024), nullptr));
-    if (!reply)
+    if (!reply) {
         return {};
+    }
     const char* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
     return std::string(value, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
@@ -44,18 +45,21 @@ std::optional<xcb_window_t> FindMapped(xcb_connection_t* c, xcb_window_t root,
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
     auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-    if (!tree)
+    if (!tree) {
         return std::nullopt;
+    }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         const xcb_window_t w = children[i];
         auto attributes =
             Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
             continue;
+        }
         if (Property(c, w, netName, utf8) == title ||
-            Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title)
+            Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title) {
             return w;
+        }
     }
     return std::nullopt;
 }
@@ -114,11 +118,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "xwindow: no window \"%s\"\n", title.c_str());
                 return 1;
             }
-            if (!w)
+            if (!w) {
                 return 0;
+            }
             SendDelete(c, *w);
-            for (int wait = 0; wait < 10 && FindMapped(c, root, title); ++wait)
+            for (int wait = 0; wait < 10 && FindMapped(c, root, title); ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
         std::fprintf(stderr, "xwindow: window \"%s\" stays open\n", title.c_str());
         return 1;

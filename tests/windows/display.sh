@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that drive Windows programs on a virtual X display. They wait for what
 # they expect to see, each with a time-out, and never for a fixed time.
 
@@ -12,8 +13,18 @@ run_on_own_display() {
 }
 
 # Prints the id of a visible window titled exactly $1 once there is one; fails after $2 seconds.
+# A search that meets a window as it goes away fails, and the next one tries again.
 wait_for_window() {
-  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  local deadline=$((SECONDS + $2)) id
+  while :; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
 }
 
 # Prints the id of a visible dialog window that belongs to the window $1 once there is one; fails
@@ -51,6 +62,11 @@ wait_for_clipboard() {
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
   done
+}
+
+# Gives the window $1 the keyboard focus; fails when it has not taken it after 30 seconds.
+focus() {
+  timeout 30 xdotool windowfocus --sync "$1"
 }
 
 # Succeeds once process $1 has ended; fails after $2 seconds.

@@ -1,6 +1,5 @@
-# The Debian package, made by `cpack -G DEB` in a build tree (scripts/check-package makes and
-# tries it). It installs under /usr, the DEB generator's own prefix, whatever the build's
-# install prefix is.
+# The packages, made by `cpack` in a build tree: on Windows the zip and the installer, elsewhere
+# the Debian package (`cpack -G DEB`).
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Selvane authors")
@@ -15,12 +14,18 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "and the command-line companion selvane-report.")
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps names the libraries the programs link; Qt opens its platform plugins at run
-# time, so the package that holds them (X11 and Wayland) is named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/packaging/windows/WindowsPackaging.cmake)
+else()
+  # The Debian package (scripts/check-package makes and tries it). It installs under /usr, the
+  # DEB generator's own prefix, whatever the build's install prefix is.
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # dpkg-shlibdeps names the libraries the programs link; Qt opens its platform plugins at run
+  # time, so the package that holds them (X11 and Wayland) is named here.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
 
 include(CPack)

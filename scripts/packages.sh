@@ -28,12 +28,13 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, a display
-# driven by pointer and keyboard with its clipboard and screenshots for the start-up run, and zip.
+# scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, the manifest's
+# XML check, wixl for the installer and msitools to read it back, and a display driven by pointer
+# and keyboard with its clipboard and screenshots for the runs of Selvane.exe.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest wine wine64 fonts-wine file
-  xvfb xauth xdotool xclip imagemagick zip unzip
+  googletest wine wine64 fonts-wine libxml2-utils wixl msitools
+  xvfb xauth x11-utils xdotool xclip imagemagick
 )
 
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.

@@ -10,6 +10,7 @@
 #include "widgets/Platform.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -310,8 +311,10 @@ void ControlWnd::ShowMessage(const std::string& text)
 
 std::optional<std::string> ControlWnd::ChooseDataFile()
 {
+    // Qt hands the choice over with forward slashes; the report names the file as the file
+    // dialog showed it, with backslashes on Windows.
     if (const std::optional<QString> file = platform().ChooseExistingFile(this)) {
-        return file->toStdString();
+        return QDir::toNativeSeparators(*file).toStdString();
     }
     return std::nullopt;
 }

@@ -195,6 +195,40 @@ TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
     }
 }
 
+// Every line the program writes ends in the system's line end, CR LF on Windows, on both
+// streams. A stream in text mode there would write each CR LF as CR CR LF.
+TEST_F(ReportProcessTest, EveryLineEndsInTheSystemsLineEnd)
+{
+    const std::string models = m_folder.Write("models.txt", kThreeModels);
+    const std::string oneModel = m_folder.Write("one.txt", "NCM\t67.82\n");
+    const struct {
+        const char* meaning;
+        std::string args;
+        bool onStandardError;
+    } cases[] = {
+        {"the report", Quote(models), false},
+        {"the help", "--help", false},
+        {"a data message", Quote(oneModel), true},
+        {"a usage message of two lines", "--colour " + Quote(models), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const Process run = Launch(c.args);
+        const std::string& text = c.onStandardError ? run.err : run.out;
+        ASSERT_GE(text.size(), kEnd.size());
+        EXPECT_EQ(text.substr(text.size() - kEnd.size()), kEnd);
+        std::string withoutLineEnds;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.compare(at, kEnd.size(), kEnd) == 0) {
+                at += kEnd.size();
+            } else {
+                withoutLineEnds += text[at++];
+            }
+        }
+        EXPECT_EQ(withoutLineEnds.find_first_of("\r\n"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ReportProcessTest, ReadsStandardInput)
 {
     const std::string file = m_folder.Write("models.txt", kThreeModels);

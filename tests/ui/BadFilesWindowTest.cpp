@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "ui/ControlWnd.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -102,7 +103,9 @@ private slots:
             QVERIFY(w.results->toPlainText().startsWith(kEarlier + u"Date: "_qs));
             QVERIFY(w.results->toPlainText().contains(u'\n' + row));
         } else {
-            QCOMPARE(scope.fake.messages, QStringList{QString(message).replace(u"%1"_qs, bad)});
+            // The message names the file as the report would, in the system's own form.
+            QCOMPARE(scope.fake.messages, QStringList{QString(message).replace(
+                                              u"%1"_qs, QDir::toNativeSeparators(bad))});
             QCOMPARE(w.results->toPlainText(), kEarlier);
         }
 

@@ -2,8 +2,10 @@
 #include "analysis/Report.h"
 #include "ui/ControlWnd.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -133,7 +135,8 @@ private slots:
         QVERIFY(scope.fake.messages.isEmpty());
         QCOMPARE(scope.fake.clockReads, 2);
         // Date and time of one reading of the clock, in the short forms of the locale.
-        QVERIFY(first.startsWith(u"Date: 3/5/24  2:07 PM\nFile: "_qs + path + u'\n'));
+        QVERIFY(first.startsWith(u"Date: 3/5/24  2:07 PM\nFile: "_qs +
+                                 QDir::toNativeSeparators(path) + u'\n'));
         QVERIFY(first.endsWith(u"\n\n"_qs));
         QVERIFY(both.startsWith(first));
         QVERIFY(both.mid(first.size()).startsWith(u"Date: 3/6/24  3:07"_qs));
@@ -144,6 +147,35 @@ private slots:
         for (const qsizetype offset : {1, 50, 100}) {
             QVERIFY2(BoldAt(w.results, offset), qPrintable(QString::number(offset)));
         }
+        w.window->close();
+    }
+
+    // Qt's file dialog answers with forward slashes on every system; the file line shows the
+    // path as Windows writes it there (C:\Users\...\models.txt) and as it is elsewhere.
+    void fileLineNamesThePathAsTheSystemWritesIt()
+    {
+        QTemporaryDir dir;
+        test::TestScope scope;
+        const QString path = test::WriteFile(dir, u"models.txt"_qs, kExample);
+        QVERIFY(path.contains(u'/'));
+        scope.fake.files = {path};
+        test::MainWindowUnderTest w;
+        QVERIFY(w.active);
+        w.pFld->setText(u"3"_qs);
+
+        w.PressLoad();
+
+        const QString report = w.results->toPlainText();
+        const QString fileLine = report.section(u'\n', 1, 1);
+#ifdef Q_OS_WIN
+        static const QRegularExpression windowsPath(
+            u"^File: [A-Za-z]:\\\\[^/]+\\\\models\\.txt$"_qs);
+        QVERIFY2(windowsPath.match(fileLine).hasMatch(), qPrintable(fileLine));
+#else
+        QCOMPARE(fileLine, u"File: "_qs + path);
+#endif
+        // The file was read under that name.
+        QVERIFY(report.contains(u"CXM"_qs));
         w.window->close();
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace selvane::cli {
@@ -9,8 +10,14 @@ struct DateTimeText {
     std::string time;
 };
 
-// The user's short date and the time as hours and minutes, both of one moment. An
-// environment whose locale cannot be loaded gets the classic locale's forms.
+// The report's date and time of a local moment (only its date and its hours, minutes and
+// seconds are read). On Windows these are the window's own forms: the short date and the
+// time without seconds of the user's regional settings, with the settings' native digits.
+// Elsewhere the C library's short date (%x) of the environment's locale, and hours and
+// minutes; an environment whose locale is not installed gets the classic locale's forms.
+DateTimeText ShortDateTime(const std::tm& local);
+
+// ShortDateTime of the present moment.
 DateTimeText LocalDateTimeNow();
 
 } // namespace selvane::cli

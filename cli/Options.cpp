@@ -20,7 +20,7 @@ the report of the Selvane window, or one record per model for scripts.
 
 FILE holds one model per line: the name, a tab or a comma, and the BIC value with a
 point as decimal separator. "-" reads standard input; a named pipe or a process
-substitution such as <(Rscript fit.R) is read like a file.
+substitution such as <(Rscript fit-models.R) is read like a file.
 
 Without -n:
   - a first line whose BIC field does not start with a number, followed by lines
@@ -31,6 +31,12 @@ Without -n:
   - N is the number of lines after any header up to the last non-blank line; a
     line of only spaces and tabs counts as blank.
 With -n, every line is read as the window reads it: no header, no quoting.
+
+The report's Date line: on Windows the short date and the time of the regional
+settings, as in the window. On Linux the C library's short date (%x) of LC_ALL,
+LC_TIME or LANG and the time as hours:minutes, where the window takes Qt's own
+forms, so the two differ: with LANG=C.UTF-8 the window writes
+"14 Dec 2026  00:55:02" and selvane-report "12/14/26  00:55".
 
 Options:
   -n N             Read the first N lines of FILE as the N models, as the window
@@ -67,11 +73,14 @@ Record fields (csv, tsv, json):
                           positive      2 <  delta_bic <= 6
                           strong        6 <  delta_bic <= 10
                           very strong   10 < delta_bic
-Numbers are printed in the shortest form that reads back as the same double.
+Numbers are printed in the shortest form that reads back as the same double (a
+delta_bic of 1.0700000000000216 is 162.52 - 161.45 as computed); round them
+where you present them.
 
-Example: a pipeline that stops at a misread file instead of ranking it:
-  selvane-report --strict --format csv <(Rscript fit.R) > ranked.csv &&
-    Rscript plot.R ranked.csv
+Example: a pipeline that stops at a misread file instead of ranking it, with
+fit-models.R, the R script among Selvane's examples:
+  selvane-report --strict --format csv <(Rscript fit-models.R) > ranked.csv &&
+    Rscript -e 'print(read.csv("ranked.csv"))'
 
 Messages go to standard error. Exit status:
   0  the report or the records were printed, also after the zero BIC warning

@@ -5,33 +5,14 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-// shellapi.h needs the types of windows.h.
-// clang-format off
-#include <windows.h>
-#include <shellapi.h>
-// clang-format on
+#include "cli/WideText.h"
+#include "cli/WindowsApi.h" // before shellapi.h, which needs its types
+
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 
 namespace {
-
-std::string Utf8FromWide(const wchar_t* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(size - 1));
-    return utf8;
-}
 
 // argv holds the ANSI code page; file names outside it need the wide command line.
 std::vector<std::string> Utf8Arguments()
@@ -41,7 +22,7 @@ std::vector<std::string> Utf8Arguments()
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide != nullptr) {
         for (int i = 1; i < count; ++i) {
-            args.push_back(Utf8FromWide(wide[i]));
+            args.push_back(selvane::cli::Utf8FromWide(wide[i]));
         }
         LocalFree(wide);
     }

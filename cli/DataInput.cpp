@@ -183,11 +183,19 @@ LeadingLines ReadLeadingLines(StreamLineSource& source)
     return read;
 }
 
-// A first line whose BIC field does not start with a number, before lines whose BIC
-// fields all do, names the columns: "Model,BIC" as spreadsheets and R write it.
+// Whether a BIC field holds a number after any blanks. A number behind a blank reads
+// as 0, but it is a model's value all the same, never a column's name.
+bool HoldsNumber(std::string_view bic)
+{
+    const std::size_t start = bic.find_first_not_of(' ');
+    return start != std::string_view::npos && LeadingNumberLength(bic.substr(start)) > 0;
+}
+
+// A first line whose BIC field holds no number, before lines whose BIC fields all
+// start with one, names the columns: "Model,BIC" as spreadsheets and R write it.
 bool StartsWithHeader(const std::vector<std::string>& lines, const std::vector<QuotedLine>& fields)
 {
-    if (lines.empty() || IsBlank(lines.front()) || LeadingNumberLength(fields.front().bic) > 0) {
+    if (lines.empty() || IsBlank(lines.front()) || HoldsNumber(fields.front().bic)) {
         return false;
     }
     bool modelFollows = false;

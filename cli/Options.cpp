@@ -23,8 +23,9 @@ point as decimal separator. "-" reads standard input; a named pipe or a process
 substitution such as <(Rscript fit-models.R) is read like a file.
 
 Without -n:
-  - a first line whose BIC field does not start with a number, followed by lines
-    whose BIC fields all do, is a header ("Model,BIC") and is skipped;
+  - a first line whose BIC field holds no number (blanks before one aside),
+    followed by lines whose BIC fields all start with one, is a header
+    ("Model,BIC") and is skipped;
   - fields may be quoted as RFC 4180 and R's write.csv write them: the quotes
     are removed, "" inside them reads as ", and a tab or comma inside them is
     part of the field. A field that does not start with a quote is read as is.

@@ -1,6 +1,6 @@
 # CPack's External generator runs this script once it has staged the install (stripped, as for
 # the zip): it lists the staged files for the installer and builds the .msi with wixl. The
-# settings come from the CPACK_SELVANE_MSI_ variables of packaging/windows/CMakeLists.txt.
+# settings come from the CPACK_SELVANE_MSI_ variables of WindowsPackaging.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/MsiCodes.cmake)
 
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")

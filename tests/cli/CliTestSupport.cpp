@@ -1,8 +1,15 @@
 #include "tests/cli/CliTestSupport.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <system_error>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace selvane::test {
 
@@ -75,5 +82,36 @@ double ParseDouble(std::string_view text)
     }
     return value;
 }
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << file;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Quote(const std::string& text)
+{
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+#endif
+}
+
+#ifndef _WIN32
+Process RunShell(const std::string& command, const std::filesystem::path& folder)
+{
+    const auto out = folder / "stdout";
+    const auto err = folder / "stderr";
+    const std::string line = command + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(line.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(out), FileBytes(err)};
+}
+#endif
 
 } // namespace selvane::test

@@ -16,7 +16,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace selvane::test {
@@ -25,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = SELVANE_SOURCE_DIR;
-
-std::string Slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << file;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -215,17 +207,11 @@ bool HaveR()
     return std::system("command -v Rscript >/dev/null 2>&1") == 0;
 }
 
-struct ShellRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class DocsCommandsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const auto readme = Slurp(kSource / "README.md");
+        const auto readme = FileBytes(kSource / "README.md");
         const auto blocks = FencedBlocks(readme);
         const Block* report = BlockStartingWith(blocks, "Date: ");
         const Block* records = BlockStartingWith(blocks, "rank,name,bic,");
@@ -249,17 +235,14 @@ protected:
         }
     }
 
-    ShellRun Shell(const std::string& command) const
+    Process Shell(const std::string& command) const
     {
         const fs::path script = m_folder.Path() / "command.sh";
         std::ofstream(script) << command << "\n";
         const std::string bin = fs::path(SELVANE_REPORT_EXE).parent_path().string();
-        const std::string line =
-            "cd '" + m_folder.Path().string() + "' && PATH='" + bin +
-            "':\"$PATH\" bash -o pipefail command.sh </dev/null >stdout 2>stderr";
-        const int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(m_folder.Path() / "stdout"),
-                Slurp(m_folder.Path() / "stderr")};
+        return RunShell("cd " + Quote(m_folder.Path().string()) + " && PATH=" + Quote(bin) +
+                            ":\"$PATH\" bash -o pipefail command.sh </dev/null",
+                        m_folder.Path());
     }
 
     // Runs the commands of one block in order, in the same folder, as a reader would.
@@ -271,7 +254,7 @@ protected:
                 m_skipped.push_back(command);
                 continue;
             }
-            const ShellRun run = Shell(command);
+            const Process run = Shell(command);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.err, "");
             ++m_ran;
@@ -389,7 +372,7 @@ TEST_F(DocsCommandsTest, ReadmesCommandsPrintReadmesSamples)
 
 TEST_F(DocsCommandsTest, ManPageExamplesWork)
 {
-    const auto examples = ManPageExamples(Slurp(kSource / "cli" / "selvane-report.1.in"));
+    const auto examples = ManPageExamples(FileBytes(kSource / "cli" / "selvane-report.1.in"));
     ASSERT_FALSE(examples.empty());
     for (const auto& block : examples) {
         RunBlock(block);
@@ -409,9 +392,9 @@ TEST_F(DocsCommandsTest, RScriptWritesTheSampleFile)
     if (!m_haveR) {
         GTEST_SKIP() << "Rscript was not found (Debian: r-base-core)";
     }
-    const ShellRun run = Shell("Rscript examples/fit-models.R");
+    const Process run = Shell("Rscript examples/fit-models.R");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Slurp(kSource / "examples" / "models.txt"));
+    EXPECT_EQ(run.out, FileBytes(kSource / "examples" / "models.txt"));
 }
 
 } // namespace

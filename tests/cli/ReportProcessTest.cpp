@@ -2,9 +2,7 @@
 // environment, which calls into the library cannot show.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,31 +23,6 @@ namespace selvane::test {
 namespace {
 
 const std::string kEnd(kLineEnd);
-
-struct Process {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text)
-{
-#ifdef _WIN32
-    return "\"" + text + "\"";
-#else
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-#endif
-}
-
-std::string Slurp(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 #ifdef _WIN32
 std::wstring Widen(const std::string& utf8)
@@ -102,8 +75,8 @@ Process RunDirectly(const std::string& commandLine, const std::filesystem::path&
     CloseHandle(started.hProcess);
     CloseHandle(started.hThread);
     process.status = static_cast<int>(code);
-    process.out = Slurp(out);
-    process.err = Slurp(err);
+    process.out = FileBytes(out);
+    process.err = FileBytes(err);
     return process;
 }
 #endif
@@ -115,22 +88,15 @@ protected:
     Process Launch(const std::string& args, const std::filesystem::path& input = {},
                    [[maybe_unused]] const std::string& before = "") const
     {
-        const auto out = m_folder.Path() / "stdout";
-        const auto err = m_folder.Path() / "stderr";
 #ifdef _WIN32
-        return RunDirectly(Quote(SELVANE_REPORT_EXE) + " " + args, input, out, err);
+        return RunDirectly(Quote(SELVANE_REPORT_EXE) + " " + args, input,
+                           m_folder.Path() / "stdout", m_folder.Path() / "stderr");
 #else
         std::string command = before + Quote(SELVANE_REPORT_EXE) + " " + args;
         if (!input.empty()) {
             command += " <" + Quote(input.string());
         }
-        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int raw = std::system(command.c_str());
-        Process process;
-        process.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        process.out = Slurp(out);
-        process.err = Slurp(err);
-        return process;
+        return RunShell(command, m_folder.Path());
 #endif
     }
 
@@ -265,15 +231,10 @@ TEST_F(ReportProcessTest, ReadsAShellsProcessSubstitution)
     const std::string file = m_folder.Write("models.txt", kThreeModels);
     const std::string script = m_folder.Write(
         "run.sh", Quote(SELVANE_REPORT_EXE) + " --format csv --strict <(cat " + Quote(file) + ")");
-    const auto out = m_folder.Path() / "out";
-    const auto err = m_folder.Path() / "err";
-    const int raw = std::system(
-        ("bash " + Quote(script) + " >" + Quote(out.string()) + " 2>" + Quote(err.string()))
-            .c_str());
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(err);
-    EXPECT_EQ(Slurp(err), "");
-    EXPECT_EQ(ParseCsv(Slurp(out)).size(), 4u);
+    const Process run = RunShell("bash " + Quote(script), m_folder.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ParseCsv(run.out).size(), 4u);
 }
 
 TEST_F(ReportProcessTest, OutputThatCannotBeWrittenIsAFailure)
@@ -287,7 +248,7 @@ TEST_F(ReportProcessTest, OutputThatCannotBeWrittenIsAFailure)
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_NE(Slurp(m_folder.Path() / "err").find("could not be written"), std::string::npos);
+    EXPECT_NE(FileBytes(m_folder.Path() / "err").find("could not be written"), std::string::npos);
 }
 #endif
 

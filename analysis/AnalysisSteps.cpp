@@ -1,6 +1,6 @@
 #include "analysis/AnalysisSteps.h"
 
-#include "analysis/Report.h"
+#include "analysis/LineEnd.h"
 #include "analysis/TextLines.h"
 
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DecimalText.h"
+#include "analysis/LineEnd.h"
 #include "analysis/Utf8.h"
 #include "analysis/Version.h"
 

@@ -12,12 +12,6 @@ namespace selvane {
 class AnalysisHost;
 struct RunOutcome;
 
-#ifdef _WIN32
-inline constexpr std::string_view kLineEnd = "\r\n";
-#else
-inline constexpr std::string_view kLineEnd = "\n";
-#endif
-
 // Prints `value` by one of the report's digit patterns: "+########0.0###",
 // "#######0.00##", "0.00##" or "#####0.0#".
 std::string FormatNumber(double value, std::string_view pattern);

@@ -1,7 +1,7 @@
 #include "cli/Options.h"
 
 #include "analysis/AnalysisSteps.h"
-#include "analysis/Report.h"
+#include "analysis/LineEnd.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "cli/Records.h"
 
-#include "analysis/Report.h"
+#include "analysis/LineEnd.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #include "cli/ReportCli.h"
 
 #include "analysis/AnalysisSteps.h"
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "cli/DataInput.h"
 #include "cli/Records.h"

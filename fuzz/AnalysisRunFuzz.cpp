@@ -5,6 +5,7 @@
 // left to the reference tests.
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/Version.h"
 #include "fuzz/FuzzCheck.h"

@@ -1,5 +1,6 @@
 #include "ui/ControlWnd.h"
 
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
 #include "ui/AboutWnd.h"

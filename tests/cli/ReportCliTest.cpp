@@ -1,5 +1,6 @@
 #include "cli/ReportCli.h"
 
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"

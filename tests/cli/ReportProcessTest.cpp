@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/TextLines.h"

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "ui/ControlWnd.h"
 

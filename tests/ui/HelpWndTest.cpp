@@ -1,6 +1,7 @@
 #include "ui/helpWnd.h"
 
 #include "UiTestSupport.h"
+#include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
 #include "analysis/Version.h"

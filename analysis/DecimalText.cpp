@@ -1,15 +1,101 @@
 #include "analysis/DecimalText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <system_error>
 
 #ifndef __cpp_lib_to_chars
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fast_float/fast_float.h>
 #endif
 
 namespace selvane {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The shape DecimalValue reads: [+-](digits[.[digits]] | .digits)[(e|E)[+-]digits].
+// Gives where the digits start (after any sign), or nothing when `text` has another shape.
+std::optional<std::size_t> DecimalShape(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    const std::size_t start = pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        ++pos;
+        ++digits;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && IsDigit(text[pos])) {
+            ++pos;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            ++pos;
+        }
+        const std::size_t exponentStart = pos;
+        while (pos < text.size() && IsDigit(text[pos])) {
+            ++pos;
+        }
+        if (pos == exponentStart) {
+            return std::nullopt;
+        }
+    }
+    if (pos != text.size()) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+// Whether a number of DecimalShape that a double cannot hold is too large rather than too
+// small: where its first nonzero digit stands, counted from the point, plus its exponent.
+bool BeyondLargest(std::string_view unsignedText)
+{
+    const std::size_t exponentAt = unsignedText.find_first_of("eE");
+    const std::string_view mantissa = unsignedText.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = unsignedText.substr(exponentAt + 1);
+        const bool negative = digits.front() == '-';
+        if (digits.front() == '+' || digits.front() == '-') {
+            digits.remove_prefix(1);
+        }
+        // Beyond this many digits the exponent alone decides; from_chars saturates too.
+        constexpr long long kHuge = 1'000'000'000;
+        for (const char c : digits) {
+            exponent = std::min(kHuge, exponent * 10 + (c - '0'));
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const long long position = first < point ? static_cast<long long>(point - first)
+                                             : -static_cast<long long>(first - point - 1);
+    return position + exponent > 0;
+}
+
+} // namespace
 
 #ifdef __cpp_lib_to_chars
 
@@ -36,6 +122,35 @@ std::string FixedDecimal(double magnitude, int decimals)
     return {buffer, printed.ptr};
 }
 
+std::optional<double> DecimalValue(std::string_view text)
+{
+    const std::optional<std::size_t> start = DecimalShape(text);
+    if (!start) {
+        return std::nullopt;
+    }
+    // from_chars takes no plus sign.
+    const std::string_view unsignedText = text.substr(*start);
+    double value = 0.0;
+    const auto [ptr, ec] =
+        std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (BeyondLargest(unsignedText)) {
+            return std::nullopt;
+        }
+        value = 0.0;
+    } else if (ec != std::errc() || ptr != unsignedText.data() + unsignedText.size()) {
+        return std::nullopt;
+    }
+    return text.front() == '-' ? -value : value;
+}
+
+std::string ShortestDecimal(double value)
+{
+    char buffer[32];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, printed.ptr};
+}
+
 #else
 
 double UnsignedDecimalValue(std::string_view digits)
@@ -59,6 +174,68 @@ std::string FixedDecimal(double magnitude, int decimals)
         text.replace(point, fraction - point, ".");
     }
     return text;
+}
+
+std::optional<double> DecimalValue(std::string_view text)
+{
+    const std::optional<std::size_t> start = DecimalShape(text);
+    if (!start) {
+        return std::nullopt;
+    }
+    const std::string_view unsignedText = text.substr(*start);
+    double value = 0.0;
+    const auto result = fast_float::from_chars(unsignedText.data(),
+                                               unsignedText.data() + unsignedText.size(), value);
+    if (result.ec != std::errc() || result.ptr != unsignedText.data() + unsignedText.size() ||
+        std::isinf(value)) {
+        return std::nullopt;
+    }
+    return text.front() == '-' ? -value : value;
+}
+
+std::string ShortestDecimal(double value)
+{
+    // The fewest significant digits that read back as `value`, as to_chars finds them.
+    char buffer[40];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
+        if (std::strtod(buffer, nullptr) == value) {
+            break;
+        }
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
+    const std::string scientific(buffer);
+    // The digits and the exponent of "-d.ddde+XX".
+    const bool negative = scientific.front() == '-';
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (IsDigit(scientific[i])) {
+            digits += scientific[i];
+        }
+    }
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    // The same digits in plain notation; to_chars takes it when it is not longer.
+    std::string plain = negative ? "-" : "";
+    const int count = static_cast<int>(digits.size());
+    if (exponent < 0) {
+        plain += "0.";
+        plain.append(static_cast<std::size_t>(-exponent - 1), '0');
+        plain += digits;
+    } else if (exponent + 1 >= count) {
+        // A whole number in plain notation shows all its digits, as to_chars writes it.
+        std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(value));
+        plain += buffer;
+    } else {
+        plain += digits.substr(0, static_cast<std::size_t>(exponent + 1));
+        plain += '.';
+        plain += digits.substr(static_cast<std::size_t>(exponent + 1));
+    }
+    if (value == 0.0) {
+        return negative ? "-0" : "0";
+    }
+    return plain.size() <= scientific.size() ? plain : scientific;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,15 @@ double UnsignedDecimalValue(std::string_view digits);
 // `magnitude` (finite, not negative) in fixed notation with exactly `decimals` places,
 // rounded from its exact binary value, ties to even.
 std::string FixedDecimal(double magnitude, int decimals);
+
+// The value of `text`, which must be a decimal number and nothing else: an optional
+// sign, digits with an optional point (".5" and "5." too) and an optional exponent
+// ("1.5e+03"), correctly rounded. Nothing for anything else, "inf" and "nan" included,
+// and for a number beyond the range of a double; a number too small for one reads as 0.
+std::optional<double> DecimalValue(std::string_view text);
+
+// The shortest decimal text that reads back as exactly `value` (finite), in plain or
+// exponent form, whichever is shorter: "0.1", "1e+300", "-2.5".
+std::string ShortestDecimal(double value);
 
 } // namespace selvane

@@ -84,6 +84,7 @@ bool StreamLineSource::AtEnd()
 std::string StreamLineSource::NextLine()
 {
     std::string head;
+    m_lastCut = false;
     while (m_pos < m_end || Fill()) {
         if (m_afterCr) {
             m_afterCr = false;
@@ -97,7 +98,9 @@ std::string StreamLineSource::NextLine()
         const char* const stop =
             std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
         const auto room = kLineHeadBytes - head.size();
-        head.append(begin, std::min(static_cast<std::size_t>(stop - begin), room));
+        const auto length = static_cast<std::size_t>(stop - begin);
+        m_lastCut = m_lastCut || length > room;
+        head.append(begin, std::min(length, room));
         if (stop == end) {
             m_pos = m_end;
             continue;
@@ -107,6 +110,18 @@ std::string StreamLineSource::NextLine()
         break;
     }
     return RepairUtf8(head);
+}
+
+TextStream::Buffer::Buffer(std::string_view text)
+{
+    // A streambuf only reads its get area; the const_cast never leads to a write.
+    char* const begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+}
+
+TextStream::TextStream(std::string_view text) : std::istream(nullptr), m_buffer(text)
+{
+    rdbuf(&m_buffer);
 }
 
 std::filesystem::path PathFromUtf8(const std::string& pathUtf8)

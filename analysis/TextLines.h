@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iosfwd>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,10 @@ public:
     // Set when a line was asked for that an input error cut short or kept back.
     bool ReadFailed() const override { return m_failed; }
 
+    // Whether the line handed out last was longer than kLineHeadBytes and only its head
+    // was kept.
+    bool LastLineCut() const { return m_lastCut; }
+
 private:
     bool Fill();
 
@@ -55,6 +60,21 @@ private:
     bool m_atEnd = false;
     bool m_inputError = false; // the last read stopped on an error
     bool m_failed = false;
+    bool m_lastCut = false;
+};
+
+// A byte stream that reads `text` in place, without a copy: for text that is already in
+// memory, such as a pasted table. `text` must outlive the stream.
+class TextStream final : public std::istream {
+public:
+    explicit TextStream(std::string_view text);
+
+private:
+    class Buffer final : public std::streambuf {
+    public:
+        explicit Buffer(std::string_view text);
+    };
+    Buffer m_buffer;
 };
 
 // Why a chosen file could not be read, worded for the user.

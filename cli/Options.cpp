@@ -1,7 +1,9 @@
 #include "cli/Options.h"
 
 #include "analysis/AnalysisSteps.h"
+#include "analysis/DecimalText.h"
 #include "analysis/LineEnd.h"
+#include "analysis/Version.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,84 +13,43 @@ namespace selvane::cli {
 
 namespace {
 
-// Written with LF; turned into the platform's line end when printed.
+// A screen of usage; the manual page is the long form. Written with LF, printed with the
+// platform's line ends.
 constexpr std::string_view kHelp =
-    R"(Usage: selvane-report [-n N] [--strict] [--format FORMAT] [--sort] FILE
+    R"(Usage: selvane-report [OPTION]... FILE
 
-Compares candidate models by their Bayesian Information Criterion (BIC) and prints
-the report of the Selvane window, or one record per model for scripts.
-
-FILE holds one model per line: the name, a tab or a comma, and the BIC value with a
-point as decimal separator. "-" reads standard input; a named pipe or a process
-substitution such as <(Rscript fit-models.R) is read like a file.
-
-Without -n:
-  - a first line whose BIC field holds no number (blanks before one aside),
-    followed by lines whose BIC fields all start with one, is a header
-    ("Model,BIC") and is skipped;
-  - fields may be quoted as RFC 4180 and R's write.csv write them: the quotes
-    are removed, "" inside them reads as ", and a tab or comma inside them is
-    part of the field. A field that does not start with a quote is read as is.
-  - N is the number of lines after any header up to the last non-blank line; a
-    line of only spaces and tabs counts as blank.
-With -n, every line is read as the window reads it: no header, no quoting.
-
-The report's Date line: on Windows the short date and the time of the regional
-settings, as in the window. On Linux the C library's short date (%x) of LC_ALL,
-LC_TIME or LANG and the time as hours:minutes, where the window takes Qt's own
-forms, so the two differ: with LANG=C.UTF-8 the window writes
-"14 Dec 2026  00:55:02" and selvane-report "12/14/26  00:55".
+Compares candidate models by their Bayesian Information Criterion (BIC). FILE is a
+table of the models' names and BICs, as R, spreadsheets and model searches write
+it: a header, tabs, commas, semicolons or blanks, decimal commas and quotes are
+found and named. "-" reads standard input.
 
 Options:
-  -n N             Read the first N lines of FILE as the N models, as the window
-                   reads them. N is a whole number from 2 to 99.
-  --strict         Any sign that the models are not what the file meant is an
-                   error (exit status 1, nothing printed): the zero BIC warning,
-                   fewer lines than -n, a blank line among the models, a BIC field
-                   that is not a number (such as NA, 1e+05 or 12abc), a misquoted
-                   field. Each is named on standard error with its FILE:LINE.
-  --format FORMAT  report  the window's report (the default)
-                   csv     comma-separated values after RFC 4180: a header row, names
-                           quoted where needed, CR LF at the end of every record
-                   tsv     tab-separated values with a header row; TSV cannot quote,
-                           so tabs and line breaks in names become spaces
-                   json    an array of objects, one per model
-  --sort           List the records by rank instead of file order (csv, tsv, json).
-  -h, --help       Print this help and exit.
+  -n N             read the first N lines (2 to 99) exactly as the Selvane
+                   window reads them: no header, names cut to 8 characters
+  --format FORMAT  report    the window's report (the default)
+                   table     an aligned table, with the notes on the data
+                   markdown, latex, html   the table for a paper or a page
+                   svg       a bar chart of the posterior probabilities
+                   csv, tsv, json   one record per model, exact numbers
+  --scale SCALE    the evidence labels: raftery (the default, on delta BIC),
+                   kass-raftery, jeffreys or lee-wagenmakers
+  --level LEVEL    the confidence set's level: 0.95 (the default), 0.99, 90%
+  --prior NAME=P   the prior probability of model NAME; repeat it as needed
+  --sort           csv, tsv and json by rank, not in the order of FILE
+  --methods        print a methods paragraph with its references instead
+  --strict         refuse data that may have been misread (exit status 1)
+  -h, --help       print this help and exit
+  --version        print the version and exit
 
-Record fields (csv, tsv, json):
-  rank                  1 for the smallest BIC; models with equal BICs are ranked
-                        in file order
-  name                  the model's name (its first 8 characters)
-  bic                   the BIC value as read
-  delta_bic             the BIC minus the smallest BIC
-  posterior             the BIC posterior probability (Schwarz weight)
-  bayes_factor          the Bayes factor of the best model against this one; where
-                        it overflows: Inf in csv and tsv, null in json
-  log10_bayes_factor    delta_bic / (2 ln 10), finite where bayes_factor is not
-  cumulative_posterior  the sum of the posteriors of this model and those ranked
-                        before it
-  evidence              the grade of the evidence for the best model against this
-                        one, delta_bic read as 2 ln B (Kass and Raftery, 1995):
-                          weak          0 <= delta_bic <= 2
-                          positive      2 <  delta_bic <= 6
-                          strong        6 <  delta_bic <= 10
-                          very strong   10 < delta_bic
-Numbers are printed in the shortest form that reads back as the same double (a
-delta_bic of 1.0700000000000216 is 162.52 - 161.45 as computed); round them
-where you present them.
+Exit status: 0 printed, 1 a problem with the data or the file, 2 a usage problem.
 
-Example: a pipeline that stops at a misread file instead of ranking it, with
-fit-models.R, the R script among Selvane's examples:
-  selvane-report --strict --format csv <(Rscript fit-models.R) > ranked.csv &&
-    Rscript -e 'print(read.csv("ranked.csv"))'
+Examples, with the sample files among Selvane's examples:
+  selvane-report --format table models.txt
+  selvane-report --format csv --sort models.txt > ranked.csv
+  Rscript fit-models.R | selvane-report --format markdown -
 
-Messages go to standard error. Exit status:
-  0  the report or the records were printed, also after the zero BIC warning
-     (without --strict)
-  1  a problem with the data or the file, or a sign of one under --strict
-  2  a usage problem: an unknown option, a missing or second FILE, or a bad value
-     of -n or --format
+The manual, with the record fields, the scales and what the reader accepts:
+man selvane-report, or "selvane-report" in Selvane's README.
 )";
 
 std::string WithPlatformLineEnds(std::string_view text)
@@ -121,26 +82,24 @@ std::optional<int> ModelCount(std::string_view text)
     return count;
 }
 
-std::optional<OutputFormat> FormatNamed(std::string_view name)
+// A probability such as 0.95, or a percentage such as 95%.
+std::optional<double> Level(std::string_view text)
 {
-    if (name == "report") {
-        return OutputFormat::Report;
+    const bool percent = text.ends_with('%');
+    std::optional<double> value = DecimalValue(percent ? text.substr(0, text.size() - 1) : text);
+    if (value && percent) {
+        *value /= 100.0;
     }
-    if (name == "csv") {
-        return OutputFormat::Csv;
+    if (!value || !(*value > 0.0 && *value < 1.0)) {
+        return std::nullopt;
     }
-    if (name == "tsv") {
-        return OutputFormat::Tsv;
-    }
-    if (name == "json") {
-        return OutputFormat::Json;
-    }
-    return std::nullopt;
+    return value;
 }
 
 bool TakesValue(std::string_view option)
 {
-    return option == "-n" || option == "--format";
+    return option == "-n" || option == "--format" || option == "--scale" || option == "--level" ||
+           option == "--prior";
 }
 
 struct OptionArgument {
@@ -152,14 +111,78 @@ struct OptionArgument {
 // its value; a value given as the next argument is left to the caller.
 OptionArgument SplitOption(std::string_view arg)
 {
-    constexpr std::string_view kFormatIs = "--format=";
-    if (arg.starts_with(kFormatIs)) {
-        return {"--format", arg.substr(kFormatIs.size())};
+    if (arg.starts_with("--")) {
+        const std::size_t equals = arg.find('=');
+        if (equals != std::string_view::npos) {
+            return {arg.substr(0, equals), arg.substr(equals + 1)};
+        }
     }
     if (arg.starts_with("-n") && arg.size() > 2) {
         return {"-n", arg.substr(2)};
     }
     return {arg, std::nullopt};
+}
+
+std::string Keys(const std::vector<std::string_view>& keys)
+{
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        text += i == 0 ? "" : (i + 1 == keys.size() ? " or " : ", ");
+        text += keys[i];
+    }
+    return text;
+}
+
+std::optional<UsageError> TakeValue(Options& options, std::string_view name, std::string_view value)
+{
+    const std::string shown(value);
+    if (name == "-n") {
+        options.count = ModelCount(value);
+        if (!options.count) {
+            return UsageError{"-n takes a whole number of models from 2 to 99, not '" + shown +
+                              "'"};
+        }
+    } else if (name == "--format") {
+        if (value == "report") {
+            options.format.reset();
+            return std::nullopt;
+        }
+        options.format = FormatNamed(value);
+        if (!options.format) {
+            return UsageError{"unknown format '" + shown +
+                              "' (report, table, markdown, latex, html, svg, csv, tsv or json)"};
+        }
+    } else if (name == "--scale") {
+        const std::optional<EvidenceScale> scale = ScaleNamed(value);
+        if (!scale) {
+            std::vector<std::string_view> keys;
+            for (const EvidenceScale each : kEvidenceScales) {
+                keys.push_back(Describe(each).key);
+            }
+            return UsageError{"unknown scale '" + shown + "' (" + Keys(keys) + ")"};
+        }
+        options.evidence.scale = *scale;
+    } else if (name == "--level") {
+        const std::optional<double> level = Level(value);
+        if (!level) {
+            return UsageError{"--level takes a probability between 0 and 1 such as 0.95, or a "
+                              "percentage such as 95%, not '" +
+                              shown + "'"};
+        }
+        options.evidence.level = *level;
+    } else if (name == "--prior") {
+        const std::size_t equals = value.rfind('=');
+        const std::optional<double> prior = equals == std::string_view::npos
+                                                ? std::nullopt
+                                                : DecimalValue(value.substr(equals + 1));
+        if (equals == 0 || !prior || !(*prior > 0.0)) {
+            return UsageError{"--prior takes NAME=P, a model's name and a positive prior "
+                              "probability such as m1=0.5, not '" +
+                              shown + "'"};
+        }
+        options.priors.emplace_back(std::string(value.substr(0, equals)), *prior);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -169,6 +192,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     Options options;
     std::vector<std::string> files;
     bool optionsEnded = false;
+    bool formatGiven = false;
+    bool evidenceOption = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == kStandardInput || !arg.starts_with('-')) {
@@ -176,34 +201,35 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             continue;
         }
         OptionArgument option = SplitOption(arg);
-        if (TakesValue(option.name) && !option.value) {
-            if (i + 1 == args.size()) {
-                return UsageError{"option " + arg + " needs a value"};
+        if (TakesValue(option.name)) {
+            if (!option.value) {
+                if (i + 1 == args.size()) {
+                    return UsageError{"option " + arg + " needs a value"};
+                }
+                option.value = args[++i];
             }
-            option.value = args[++i];
-        }
-        if (option.name == "--") {
+            if (auto error = TakeValue(options, option.name, *option.value)) {
+                return *error;
+            }
+            formatGiven = formatGiven || option.name == "--format";
+            evidenceOption = evidenceOption || option.name == "--scale" ||
+                             option.name == "--level" || option.name == "--prior";
+        } else if (option.value) {
+            return UsageError{"option " + std::string(option.name) + " takes no value"};
+        } else if (option.name == "--") {
             optionsEnded = true;
         } else if (option.name == "-h" || option.name == "--help") {
             options.help = true;
             return options;
+        } else if (option.name == "--version") {
+            options.version = true;
+            return options;
         } else if (option.name == "--sort") {
             options.byRank = true;
+        } else if (option.name == "--methods") {
+            options.methods = true;
         } else if (option.name == "--strict") {
             options.strict = true;
-        } else if (option.name == "-n") {
-            options.count = ModelCount(*option.value);
-            if (!options.count) {
-                return UsageError{"-n takes a whole number of models from 2 to 99, not '" +
-                                  std::string(*option.value) + "'"};
-            }
-        } else if (option.name == "--format") {
-            const auto format = FormatNamed(*option.value);
-            if (!format) {
-                return UsageError{"unknown format '" + std::string(*option.value) +
-                                  "' (report, csv, tsv or json)"};
-            }
-            options.format = *format;
         } else {
             return UsageError{"unknown option '" + arg + "'"};
         }
@@ -214,9 +240,18 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     if (files.size() > 1) {
         return UsageError{"one FILE only, but also '" + files[1] + "' was given"};
     }
-    if (options.byRank && options.format == OutputFormat::Report) {
-        // The report keeps the window's file order.
-        return UsageError{"--sort needs --format csv, tsv or json"};
+    if (options.methods && formatGiven) {
+        return UsageError{"--methods prints a paragraph instead of a table: leave out --format"};
+    }
+    if (!options.format && !options.methods) {
+        // The report keeps the window's file order and has no evidence labels or priors.
+        if (options.byRank) {
+            return UsageError{"--sort needs --format csv, tsv or json"};
+        }
+        if (evidenceOption) {
+            return UsageError{"--scale, --level and --prior change the evidence table, not the "
+                              "window's report: add --format table (or another format)"};
+        }
     }
     options.file = files.front();
     return options;
@@ -225,6 +260,11 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
 std::string HelpText()
 {
     return WithPlatformLineEnds(kHelp);
+}
+
+std::string VersionText()
+{
+    return std::string(kProgram) + " " + std::string(version::kFull) + std::string(kLineEnd);
 }
 
 } // namespace selvane::cli

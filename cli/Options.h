@@ -1,8 +1,12 @@
 #pragma once
 
+#include "analysis/Evidence.h"
+#include "analysis/EvidenceFormats.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -12,15 +16,18 @@ inline constexpr std::string_view kProgram = "selvane-report";
 // The file name that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
-enum class OutputFormat { Report, Csv, Tsv, Json };
-
 struct Options {
     std::string file;         // "-" reads standard input
     std::optional<int> count; // -n: read the first N lines as the window reads them
-    OutputFormat format = OutputFormat::Report;
+    // The evidence table in this form; nothing prints the window's report.
+    std::optional<TableFormat> format;
+    EvidenceSettings evidence;
+    std::vector<std::pair<std::string, double>> priors; // --prior NAME=P, in order
     bool byRank = false;
+    bool methods = false;
     bool strict = false; // signs that the data was misread are errors
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError {
@@ -31,5 +38,6 @@ struct UsageError {
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& args);
 
 std::string HelpText();
+std::string VersionText();
 
 } // namespace selvane::cli

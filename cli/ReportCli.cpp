@@ -1,11 +1,14 @@
 #include "cli/ReportCli.h"
 
 #include "analysis/AnalysisSteps.h"
+#include "analysis/Evidence.h"
+#include "analysis/EvidenceFormats.h"
 #include "analysis/LineEnd.h"
 #include "analysis/Report.h"
+#include "analysis/Utf8.h"
 #include "cli/DataInput.h"
-#include "cli/Records.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -13,6 +16,8 @@
 namespace selvane::cli {
 
 namespace {
+
+constexpr std::size_t kReportNameLength = 8;
 
 void WriteMessage(std::ostream& err, std::string_view text)
 {
@@ -22,43 +27,175 @@ void WriteMessage(std::ostream& err, std::string_view text)
     }
 }
 
-} // namespace
-
-int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
+// Where a note or a problem lies, as compilers name a place: FILE:LINE.
+std::string Placed(const std::string& file, const ReadNote& note, std::string_view kind = {})
 {
-    const auto input = ReadModels(options, streams.in);
-    if (const auto* problem = std::get_if<InputProblem>(&input)) {
-        WriteMessage(streams.err, problem->message);
-        return kExitDataProblem;
+    std::string text = file + ":";
+    if (note.line > 0) {
+        text += std::to_string(note.line) + ":";
     }
-    const auto& [records, doubts] = std::get<ModelData>(input);
-    if (options.strict && !doubts.empty()) {
-        for (const std::string& doubt : doubts) {
-            WriteMessage(streams.err, doubt);
-        }
-        return kExitDataProblem;
-    }
+    text += " ";
+    text += kind;
+    return text + note.text;
+}
 
+// The priors of --prior on the models they name. Where some models are not named and
+// the data gives no priors, the named ones are probabilities and the others share the
+// rest equally; otherwise every model has a prior, and they are normalised later.
+std::optional<std::string> ApplyPriors(const Options& options, std::vector<ModelEntry>& models)
+{
+    if (options.priors.empty()) {
+        return std::nullopt;
+    }
+    const bool fromData = models.front().prior.has_value();
+    std::vector<bool> named(models.size(), false);
+    double namedSum = 0.0;
+    for (const auto& [name, prior] : options.priors) {
+        std::size_t matches = 0;
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            if (models[i].name == name) {
+                ++matches;
+                if (!named[i]) {
+                    namedSum += prior;
+                }
+                named[i] = true;
+                models[i].prior = prior;
+            }
+        }
+        if (matches != 1) {
+            return "--prior names \"" + name + "\", " +
+                   (matches == 0 ? std::string("but no model has that name.")
+                                 : "which " + std::to_string(matches) +
+                                       " models have: give the models different names.");
+        }
+    }
+    const auto unnamed = static_cast<std::size_t>(std::count(named.begin(), named.end(), false));
+    if (unnamed == 0 || fromData) {
+        return std::nullopt;
+    }
+    if (!(namedSum < 1.0)) {
+        return "the priors given with --prior add up to " + std::to_string(namedSum) +
+               ", which leaves nothing for the " + std::to_string(unnamed) +
+               " models not named: give priors below 1 in all, or one for every model.";
+    }
+    const double share = (1.0 - namedSum) / static_cast<double>(unnamed);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (!named[i]) {
+            models[i].prior = share;
+        }
+    }
+    return std::nullopt;
+}
+
+int PrintReport(const Options& options, const std::vector<ModelEntry>& models, Streams streams,
+                const std::function<DateTimeText()>& now)
+{
+    std::vector<ModelRecord> records;
+    records.reserve(models.size());
+    for (const ModelEntry& model : models) {
+        // The window's layout has room for 8 characters of a name.
+        records.push_back({std::string(FirstCodePoints(model.name, kReportNameLength)), model.bic});
+    }
     const StepResult<Comparison> compared = CompareRecords(records);
     if (const auto* problem = std::get_if<RunProblem>(&compared)) {
         WriteMessage(streams.err, problem->message);
         return kExitDataProblem;
     }
     const Comparison& comparison = std::get<Comparison>(compared);
-    if (comparison.note) {
-        WriteMessage(streams.err, *comparison.note);
-        if (options.strict) {
+    const DateTimeText moment = now();
+    const ReportText report =
+        BuildReport(records, comparison.result, options.file, moment.date, moment.time);
+    streams.out << report.body << report.closing;
+    return kExitReport;
+}
+
+// The window's zero-BIC warning where the window would show it, with -n. Under --strict
+// only a BIC of exactly 0 counts: a negative BIC is a legitimate value.
+bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& models,
+                    std::ostream& err)
+{
+    std::vector<ModelRecord> records;
+    for (const ModelEntry& model : models) {
+        records.push_back({model.name, model.bic});
+    }
+    const StepResult<Comparison> compared = CompareRecords(records);
+    const auto* comparison = std::get_if<Comparison>(&compared);
+    if (comparison == nullptr || !comparison->note) {
+        return true;
+    }
+    if (!options.strict) {
+        WriteMessage(err, *comparison->note);
+        return true;
+    }
+    const bool zero = std::any_of(models.begin(), models.end(),
+                                  [](const ModelEntry& model) { return model.bic == 0.0; });
+    if (zero) {
+        WriteMessage(err, *comparison->note);
+    }
+    return !zero;
+}
+
+} // namespace
+
+int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
+{
+    auto input = ReadModels(options, streams.in);
+    if (const auto* problem = std::get_if<InputProblem>(&input)) {
+        WriteMessage(streams.err, problem->message);
+        return kExitDataProblem;
+    }
+    ModelTable& table = std::get<ModelTable>(input);
+    if (!table.Usable()) {
+        for (const ReadNote& problem : table.problems) {
+            WriteMessage(streams.err, Placed(options.file, problem));
+        }
+        return kExitDataProblem;
+    }
+    if (options.strict) {
+        bool doubted = false;
+        for (const ReadNote& note : table.notes) {
+            if (note.doubt) {
+                WriteMessage(streams.err, Placed(options.file, note));
+                doubted = true;
+            }
+        }
+        if (doubted) {
             return kExitDataProblem;
         }
     }
+    const bool likeWindow = options.count.has_value();
+    // The table prints the notes under itself; elsewhere those that are not routine go with
+    // the messages. Read as the window reads, the notes are doubts that only --strict prints.
+    const bool notesInTable = options.format == TableFormat::Text && !options.methods;
+    if (!likeWindow && !notesInTable) {
+        for (const ReadNote& note : table.notes) {
+            if (!note.routine) {
+                WriteMessage(streams.err, Placed(options.file, note, "note: "));
+            }
+        }
+    }
 
-    if (options.format == OutputFormat::Report) {
-        const DateTimeText moment = now();
-        const ReportText report =
-            BuildReport(records, comparison.result, options.file, moment.date, moment.time);
-        streams.out << report.body << report.closing;
+    if (likeWindow && !WarnLikeWindow(options, table.models, streams.err)) {
+        return kExitDataProblem;
+    }
+    if (!options.format && !options.methods) {
+        return PrintReport(options, table.models, streams, now);
+    }
+    if (const auto problem = ApplyPriors(options, table.models)) {
+        WriteMessage(streams.err, std::string(kProgram) + ": " + *problem);
+        return kExitDataProblem;
+    }
+    auto computed = EvidenceTable::Compute(table.models, options.evidence);
+    if (const auto* problem = std::get_if<std::string>(&computed)) {
+        WriteMessage(streams.err, options.file + ": " + *problem);
+        return kExitDataProblem;
+    }
+    const EvidenceTable& evidence = std::get<EvidenceTable>(computed);
+    if (options.methods) {
+        streams.out << MethodsText(evidence);
     } else {
-        streams.out << FormatRecords(records, comparison.result, options.format, options.byRank);
+        WriteEvidence(streams.out, evidence, *options.format,
+                      {options.byRank, likeWindow ? std::span<const ReadNote>() : table.notes});
     }
     return kExitReport;
 }
@@ -76,6 +213,8 @@ int Main(const std::vector<std::string>& args, Streams streams,
     int status = kExitReport;
     if (options.help) {
         streams.out << HelpText();
+    } else if (options.version) {
+        streams.out << VersionText();
     } else {
         status = RunReport(options, streams, now);
     }

@@ -2,11 +2,13 @@
 // would type them (by bash, in a folder that holds the shipped examples), so that the docs
 // cannot drift from the program: each must end with status 0 and print nothing on standard
 // error, and what it prints must be the sample report and the sample records that README shows.
+#include "analysis/EvidenceFormats.h"
 #include "cli/Options.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,9 +218,12 @@ protected:
         const auto blocks = FencedBlocks(readme);
         const Block* report = BlockStartingWith(blocks, "Date: ");
         const Block* records = BlockStartingWith(blocks, "rank,name,bic,");
+        const Block* table = BlockStartingWith(blocks, "Rank  Model");
         ASSERT_NE(report, nullptr) << "README shows no sample report";
         ASSERT_NE(records, nullptr) << "README shows no sample records";
+        ASSERT_NE(table, nullptr) << "README shows no sample table";
         m_report = report->lines;
+        m_table = Joined(table->lines);
         for (const std::string& line : records->lines) {
             m_records += line + "\r\n";
         }
@@ -274,7 +280,9 @@ protected:
         }
         std::string format = "report";
         for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--format" && i + 1 < args.size()) {
+            if (args[i] == "--methods") {
+                format = "methods";
+            } else if (args[i] == "--format" && i + 1 < args.size()) {
                 format = args[i + 1];
             } else if (args[i].starts_with("--format=")) {
                 format = args[i].substr(9);
@@ -303,23 +311,36 @@ protected:
             for (const auto& object : objects) {
                 std::vector<std::string> row;
                 for (const std::string& field : expected.front()) {
-                    const auto& value = object.at(field);
-                    row.push_back(value.is_string() ? value.get<std::string>() : Number(value));
+                    row.push_back(CsvText(field, object.at(field)));
                 }
                 rows.push_back(row);
             }
             EXPECT_EQ(Sorted(rows), Sorted(expected));
             ++m_recordsCompared;
+        } else if (format == "methods") {
+            EXPECT_NE(out.find("References"), std::string::npos) << out;
+        } else if (format == "table") {
+            EXPECT_EQ(Joined(Lines(out)), m_table) << "README's sample table differs";
+            ++m_recordsCompared;
         } else {
-            ADD_FAILURE() << "no sample output in README for --format " << format;
+            // The other formats have no sample in README; the command must still work.
+            EXPECT_TRUE(FormatNamed(format).has_value()) << "an unknown format: " << format;
+            EXPECT_FALSE(out.empty());
         }
     }
 
-    // A JSON number as the CSV writes it: the shortest text that reads back as the same double.
-    static std::string Number(const nlohmann::json& value)
+    // A JSON value as the CSV writes it: numbers in the shortest text that reads back as the
+    // same double, null as an infinite Bayes factor or no number of parameters.
+    static std::string CsvText(const std::string& field, const nlohmann::json& value)
     {
+        if (value.is_string()) {
+            return value.get<std::string>();
+        }
+        if (value.is_boolean()) {
+            return value.get<bool>() ? "TRUE" : "FALSE";
+        }
         if (value.is_null()) {
-            return "Inf";
+            return field == "parameters" ? "" : "Inf";
         }
         char text[32];
         const double number = value.get<double>();
@@ -347,6 +368,7 @@ protected:
     bool m_haveR = HaveR();
     std::vector<std::string> m_report;
     std::string m_records;
+    std::string m_table;
     std::vector<std::vector<std::string>> m_readmeBlocks;
     std::vector<std::string> m_skipped;
     int m_ran = 0;
@@ -385,6 +407,50 @@ TEST_F(DocsCommandsTest, HelpExampleWorks)
     const auto example = HelpExample(cli::HelpText());
     ASSERT_FALSE(example.empty());
     RunBlock(example);
+}
+
+// The options a text names: "--format" and "-n" where they start a word.
+std::set<std::string> OptionsIn(const std::string& text)
+{
+    std::set<std::string> options;
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+        const bool wordStart = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\n' ||
+                               text[at - 1] == '[' || text[at - 1] == '(';
+        if (!wordStart) {
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (end < text.size() && text[end] == '-') {
+            ++end;
+        }
+        const std::size_t nameStart = end;
+        while (end < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '-')) {
+            ++end;
+        }
+        if (end > nameStart && std::isalpha(static_cast<unsigned char>(text[nameStart])) != 0) {
+            options.insert(text.substr(at, end - at));
+            at = end;
+        }
+    }
+    return options;
+}
+
+TEST_F(DocsCommandsTest, HelpAndManualNameTheSameOptions)
+{
+    std::string manual;
+    for (const std::string& line : Lines(FileBytes(kSource / "cli" / "selvane-report.1.in"))) {
+        // The options section, where each option is a tagged paragraph.
+        manual += Unescaped(line) + "\n";
+    }
+    const std::size_t from = manual.find(".SH OPTIONS");
+    const std::size_t to = manual.find(".SH", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    const std::set<std::string> inManual = OptionsIn(manual.substr(from, to - from));
+    const std::string help = cli::HelpText();
+    const std::set<std::string> inHelp = OptionsIn(help.substr(help.find("Options:")));
+    EXPECT_EQ(inHelp, inManual);
+    EXPECT_TRUE(inHelp.contains("--prior"));
 }
 
 TEST_F(DocsCommandsTest, RScriptWritesTheSampleFile)

@@ -1,10 +1,14 @@
 #include "cli/ReportCli.h"
 
+#include "analysis/Evidence.h"
+#include "analysis/EvidenceFormats.h"
 #include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/Statistics.h"
+#include "analysis/TableReader.h"
 #include "analysis/TextLines.h"
-#include "cli/QuotedFields.h"
+#include "analysis/Version.h"
+#include "cli/Options.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/FailingStream.h"
 #include "tests/support/PipeWriter.h"
@@ -73,14 +77,31 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& csv)
     if (records.empty()) {
         return records;
     }
-    EXPECT_EQ(records.front(), (std::vector<std::string>{
-                                   "rank", "name", "bic", "delta_bic", "posterior", "bayes_factor",
-                                   "log10_bayes_factor", "cumulative_posterior", "evidence"}));
+    EXPECT_EQ(records.front(),
+              (std::vector<std::string>{"rank", "name", "bic", "delta_bic", "posterior",
+                                        "bayes_factor", "log10_bayes_factor",
+                                        "cumulative_posterior", "evidence", "parameters", "prior",
+                                        "log10_posterior", "in_confidence_set", "tied"}));
     records.erase(records.begin());
     return records;
 }
 
-enum Field { kRank, kName, kBic, kDelta, kPosterior, kBayes, kLog10Bayes, kCumulative, kGrade };
+enum Field {
+    kRank,
+    kName,
+    kBic,
+    kDelta,
+    kPosterior,
+    kBayes,
+    kLog10Bayes,
+    kCumulative,
+    kGrade,
+    kParameters,
+    kPrior,
+    kLog10Posterior,
+    kInSet,
+    kTied,
+};
 
 class ReportCliTest : public testing::Test {
 protected:
@@ -126,24 +147,30 @@ TEST_F(ReportCliTest, PosteriorsAgreeWithPublishedAkaikeWeights)
 
     const double published[] = {0.2242, 0.6094, 0.0825, 0.0825, 0.0015};
     const char* const ranks[] = {"2", "1", "3", "4", "5"};
-    // ΔBIC 2 lies on the first boundary and stays weak.
-    const char* const grades[] = {"weak", "weak", "positive", "positive", "very strong"};
+    // ΔBIC 2 lies on the first boundary and stays weak; the best model is the reference.
+    const char* const grades[] = {"weak", "reference", "positive", "positive", "very strong"};
+    const char* const tied[] = {"FALSE", "FALSE", "TRUE", "TRUE", "FALSE"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i][kName]);
         EXPECT_NEAR(ParseDouble(rows[i][kPosterior]), published[i], 0.00005);
         EXPECT_EQ(rows[i][kRank], ranks[i]);
         EXPECT_EQ(rows[i][kGrade], grades[i]);
+        EXPECT_EQ(rows[i][kTied], tied[i]);
+        EXPECT_DOUBLE_EQ(ParseDouble(rows[i][kPrior]), 0.2);
     }
     EXPECT_NEAR(ParseDouble(rows[1][kCumulative]), 0.6094, 0.00005);
     EXPECT_NEAR(ParseDouble(rows[0][kCumulative]), 0.6094 + 0.2242, 0.0001);
-    EXPECT_NEAR(ParseDouble(rows[4][kCumulative]), 1.0, 1e-12);
+    EXPECT_EQ(rows[4][kCumulative], "1");
+    // 0.6094 + 0.2242 + 0.0825 reaches 0.95 only with the fourth model.
+    EXPECT_EQ(rows[3][kInSet], "TRUE");
+    EXPECT_EQ(rows[4][kInSet], "FALSE");
 }
 
-TEST_F(ReportCliTest, DelimitedNumbersReadBackAsTheExactDoubles)
+TEST_F(ReportCliTest, DelimitedNumbersReadBackAsTheComputedDoubles)
 {
     const std::string data = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\nLONG\t67.8200000001\n";
-    const auto records = Read(data, 4);
-    const AnalysisResult result = CompareModels(records);
+    const ModelTable table = ReadModelText(data);
+    const auto evidence = std::get<EvidenceTable>(EvidenceTable::Compute(table.models, {}));
 
     const Outcome run = RunCli({"--format", "tsv", "-"}, data);
     ASSERT_EQ(run.status, kExitReport) << run.err;
@@ -151,19 +178,21 @@ TEST_F(ReportCliTest, DelimitedNumbersReadBackAsTheExactDoubles)
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line.rfind("rank\tname\tbic\t", 0), 0u);
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < table.models.size(); ++i) {
         ASSERT_TRUE(std::getline(lines, line));
         std::vector<std::string> fields;
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, '\t');) {
             fields.push_back(field);
         }
-        ASSERT_EQ(fields.size(), 9u) << line;
-        EXPECT_EQ(fields[kName], records[i].name);
-        EXPECT_EQ(ParseDouble(fields[kBic]), records[i].bic);
-        EXPECT_EQ(ParseDouble(fields[kDelta]), result.deltaBic[i]);
-        EXPECT_EQ(ParseDouble(fields[kPosterior]), result.posterior[i]);
-        EXPECT_EQ(ParseDouble(fields[kBayes]), result.bayesFactor[i]);
+        fields.resize(14);
+        const EvidenceRow row = evidence.ByPosition(i);
+        EXPECT_EQ(fields[kName], table.models[i].name);
+        EXPECT_EQ(ParseDouble(fields[kBic]), table.models[i].bic);
+        EXPECT_EQ(ParseDouble(fields[kDelta]), row.deltaBic);
+        EXPECT_EQ(ParseDouble(fields[kPosterior]), row.posterior);
+        EXPECT_EQ(ParseDouble(fields[kBayes]), row.bayesFactor);
+        EXPECT_EQ(ParseDouble(fields[kLog10Posterior]), row.log10Posterior);
     }
 }
 
@@ -179,6 +208,7 @@ TEST_F(ReportCliTest, OverflowingBayesFactorKeepsAFiniteLogarithm)
     EXPECT_EQ(rows[1][kBayes], "Inf");
     EXPECT_EQ(rows[1][kPosterior], "0");
     EXPECT_DOUBLE_EQ(ParseDouble(rows[1][kLog10Bayes]), log10Bayes);
+    EXPECT_DOUBLE_EQ(ParseDouble(rows[1][kLog10Posterior]), -log10Bayes);
     EXPECT_EQ(rows[0][kLog10Bayes], "0");
 
     const Outcome json = RunCli({"--format", "json", "-"}, data);
@@ -187,6 +217,11 @@ TEST_F(ReportCliTest, OverflowingBayesFactorKeepsAFiniteLogarithm)
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_TRUE(objects[1].at("bayes_factor").is_null());
     EXPECT_DOUBLE_EQ(objects[1].at("log10_bayes_factor").get<double>(), log10Bayes);
+
+    const Outcome table = RunCli({"--format", "table", "-"}, data);
+    EXPECT_NE(table.out.find("  2  far    5000  4999.50  0.5000  "), std::string::npos)
+        << table.out;
+    EXPECT_EQ(table.out.find("Inf"), std::string::npos);
 }
 
 TEST_F(ReportCliTest, CsvQuotesANameWithAQuoteAndEndsRecordsWithCrLf)
@@ -202,9 +237,10 @@ TEST_F(ReportCliTest, CsvQuotesANameWithAQuoteAndEndsRecordsWithCrLf)
 
 TEST_F(ReportCliTest, JsonEscapesNamesAndCarriesEveryField)
 {
-    // Names hold whatever lies before the first tab or comma, control characters too.
+    // Read as the window reads, names hold whatever lies before the first tab or comma,
+    // control characters too.
     const std::string data = std::string("a\x01\\\"\xC3\xA9\t3\n") + "b\x1F\t1\n";
-    const Outcome run = RunCli({"--format", "json", "-"}, data);
+    const Outcome run = RunCli({"-n", "2", "--format", "json", "-"}, data);
     ASSERT_EQ(run.status, kExitReport) << run.err;
     EXPECT_NE(run.out.find(R"("a\u0001\\\"é")"), std::string::npos) << run.out;
 
@@ -216,7 +252,10 @@ TEST_F(ReportCliTest, JsonEscapesNamesAndCarriesEveryField)
     EXPECT_EQ(objects[0].at("rank"), 2);
     EXPECT_EQ(objects[0].at("delta_bic").get<double>(), 2.0);
     EXPECT_EQ(objects[0].at("evidence"), "weak");
-    EXPECT_EQ(objects[0].size(), 9u);
+    EXPECT_EQ(objects[1].at("evidence"), "reference");
+    EXPECT_TRUE(objects[0].at("parameters").is_null());
+    EXPECT_EQ(objects[0].at("in_confidence_set"), true);
+    EXPECT_EQ(objects[0].size(), 14u);
 }
 
 TEST_F(ReportCliTest, SortListsByRankWithTiesInFileOrder)
@@ -238,7 +277,7 @@ TEST_F(ReportCliTest, SortListsByRankWithTiesInFileOrder)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"t1", "t2", "a", "c"}));
     EXPECT_EQ(ranks, (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_NEAR(previous, 1.0, 1e-12);
+    EXPECT_EQ(previous, 1.0);
 
     std::vector<std::string> fileNames;
     for (const auto& row : CsvRows(fileOrder.out)) {
@@ -256,65 +295,76 @@ std::string Lines(int count, const std::string& tail = "")
     return text + tail;
 }
 
-TEST_F(ReportCliTest, WithoutCountTheModelsRunToTheLastNonBlankLine)
+TEST_F(ReportCliTest, WithoutCountTheReaderSaysWhatItFoundWithTheLine)
 {
     const struct {
         const char* meaning;
+        std::vector<std::string> args;
         std::string data;
         int status;
         std::size_t models;
-        std::string message;
+        std::string err;
     } cases[] = {
-        {"trailing empty lines are dropped", "A\t1\nB\t2\n\n\n", kExitReport, 2, ""},
-        {"a blank line inside the set is a model", "A\t1\n\nB\t2\n", kExitReport, 3,
-         "BIC value of zero. Results are probably invalid. Check the data." + kEnd},
-        {"lines of spaces and tabs at the end are blank", "A\t1\nB\t2\n \t \n\t\n", kExitReport, 2,
+        {"a clean file says nothing", {"--format", "csv"}, "A\t1\nB\t2\n\n\n", kExitReport, 2, ""},
+        {"notes go to standard error, but for the routine ones",
+         {"--format", "csv"},
+         "Model,BIC\nA,1\n\nB,2\n",
+         kExitReport,
+         2,
+         "-:3: note: a blank line among the models, skipped." + kEnd},
+        {"the table prints its notes under itself",
+         {"--format", "table"},
+         "A;1,5\nB;2\n",
+         kExitReport,
+         2,
          ""},
-        {"CR line ends", "A\t1\rB\t2\r\r", kExitReport, 2, ""},
-        {"99 models and blank lines after them", Lines(99, std::string(500, '\n')), kExitReport, 99,
-         ""},
-        {"one model", "A\t1\n\n", kExitDataProblem, 0,
-         "Standard input holds 1 model; a set needs 2 to 99 models." + kEnd},
-        {"no data", "", kExitDataProblem, 0,
-         "Standard input holds 0 models; a set needs 2 to 99 models." + kEnd},
-        {"a 100th model after blank lines", Lines(98, "\n  \nX\t1\n"), kExitDataProblem, 0,
-         "Standard input holds more than 99 models. Give their number with -n N to read only "
-         "the first N lines." +
+        {"the report reads a semicolon file with decimal commas",
+         {},
+         "A;1,5\nB;2\n",
+         kExitReport,
+         2,
+         "-:1: note: decimal commas read as decimal points (\"1,5\")." + kEnd},
+        {"150 models", {"--format", "csv"}, Lines(150), kExitReport, 150, ""},
+        {"a problem names its line",
+         {"--format", "csv"},
+         "A,1\nB,NA\n",
+         kExitDataProblem,
+         0,
+         "-:2: the BIC \"NA\" is not a number (R writes NA for a value it could not compute): "
+         "remove the model or give its value." +
              kEnd},
+        {"one model",
+         {},
+         "A\t1\n\n",
+         kExitDataProblem,
+         0,
+         "-:1: the data holds 1 model; a comparison needs at least 2." + kEnd},
+        {"no data",
+         {},
+         "",
+         kExitDataProblem,
+         0,
+         "-: the data holds no models: it is empty or blank." + kEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
-        const Outcome run = RunCli({"--format", "csv", "-"}, c.data);
+        auto args = c.args;
+        args.push_back("-");
+        const Outcome run = RunCli(args, c.data);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.message);
-        if (c.status == kExitReport) {
+        EXPECT_EQ(run.err, c.err);
+        if (c.status != kExitReport) {
+            EXPECT_EQ(run.out, "");
+        } else if (c.args.empty()) {
+            EXPECT_EQ(run.out.find("-: the data"), std::string::npos);
+        } else if (c.args[1] == "csv") {
             EXPECT_EQ(CsvRows(run.out).size(), c.models);
         } else {
-            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.out.find("  line 1: decimal commas read as decimal points"),
+                      std::string::npos)
+                << run.out;
         }
     }
-}
-
-// Model lines without end, as from a program that never stops writing.
-class EndlessModels final : public std::streambuf {
-protected:
-    int_type underflow() override
-    {
-        setg(m_line, m_line, m_line + sizeof m_line - 1);
-        return traits_type::to_int_type(m_line[0]);
-    }
-
-private:
-    char m_line[8] = "M\t12.5\n";
-};
-
-TEST_F(ReportCliTest, EndlessInputIsRefusedOnceTheHundredthModelIsSeen)
-{
-    EndlessModels endless;
-    std::istream in(&endless);
-    const Outcome run = RunCliWith({"-"}, in);
-    EXPECT_EQ(run.status, kExitDataProblem);
-    EXPECT_NE(run.err.find("more than 99 models"), std::string::npos) << run.err;
 }
 
 TEST_F(ReportCliTest, CountOptionTakesAWholeNumberFrom2To99)
@@ -363,7 +413,7 @@ TEST_F(ReportCliTest, CountOptionTakesAWholeNumberFrom2To99)
 
 TEST_F(ReportCliTest, WithCountTheWindowsReadingHoldsByteForByte)
 {
-    // What the reading without -n treats differently: headers, quotes, short files.
+    // What the careful reader treats differently: headers, quotes, short files, long names.
     const struct {
         const char* meaning;
         std::string data;
@@ -373,6 +423,8 @@ TEST_F(ReportCliTest, WithCountTheWindowsReadingHoldsByteForByte)
         {"quotes stay in the name and a comma in quotes separates",
          "\"NCM\",67.82\n\"a, b\",74.15\n\"CXM\",\"72.03\"\n", 3},
         {"fewer lines than -n", "NCM\t67.82\nDUM\t74.15\n", 4},
+        {"a semicolon file with decimal commas", "NCM;67,82\nDUM;74,15\n", 2},
+        {"long names are cut", "model_full_a\t67.82\nmodel_full_b\t74.15\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
@@ -383,95 +435,20 @@ TEST_F(ReportCliTest, WithCountTheWindowsReadingHoldsByteForByte)
     }
 }
 
-TEST_F(ReportCliTest, WithoutCountAHeaderLineIsSkipped)
+TEST_F(ReportCliTest, WithoutCountNamesAreKeptWholeAndUnquoted)
 {
-    const struct {
-        const char* meaning;
-        std::string data;
-        std::vector<std::string> names; // empty: refused, too few models
-    } cases[] = {
-        {"column names", "Model,BIC\nm1,10\nm2,12\n", {"m1", "m2"}},
-        {"quoted column names as R writes them",
-         "\"name\",\"bic\"\n\"m1\",10\n\"m2\",12\n",
-         {"m1", "m2"}},
-        {"tab-separated column names", "Model\tBIC\nm1\t10\nm2\t12\n", {"m1", "m2"}},
-        {"a blank line among the models does not hide the header",
-         "Model,BIC\nm1,10\n\nm2,12\n",
-         {"m1", "", "m2"}},
-        {"a first line with a number is a model", "m1,10\nm2,12\n", {"m1", "m2"}},
-        {"a first line with a blank before its number is a model, not a header",
-         "m1, 10\nm2,12\n",
-         {"m1", "m2"}},
-        {"a later line without a number keeps the first line a model",
-         "Model,BIC\nm1,NA\nm2,12\n",
-         {"Model", "m1", "m2"}},
-        {"a blank first line is a model", "\nm1,10\nm2,12\n", {"", "m1", "m2"}},
-        {"a header with one model is too few", "Model,BIC\nm1,10\n", {}},
-        {"a header and 99 models", "Model,BIC\n" + Lines(99), std::vector<std::string>(99)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.meaning);
-        const Outcome run = RunCli({"--format", "csv", "-"}, c.data);
-        if (c.names.empty()) {
-            EXPECT_EQ(run.status, kExitDataProblem);
-            EXPECT_EQ(run.err, "Standard input holds 1 model; a set needs 2 to 99 models." + kEnd);
-            continue;
-        }
-        EXPECT_EQ(run.status, kExitReport) << run.err;
-        const auto rows = CsvRows(run.out);
-        ASSERT_EQ(rows.size(), c.names.size());
-        if (c.names.size() < 10) {
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                EXPECT_EQ(rows[i][kName], c.names[i]);
-            }
-        } else {
-            EXPECT_EQ(rows.front()[kName], "M1");
-        }
-    }
-}
-
-TEST(QuotedFieldsTest, FieldsAreReadAsRfc4180WritesThem)
-{
-    const struct {
-        const char* meaning;
-        std::string line;
-        std::string name;
-        std::string bic;
-        bool wellQuoted;
-    } cases[] = {
-        {"quoted name", "\"m1\",123.4", "m1", "123.4", true},
-        {"doubled quote and comma inside quotes", "\"a \"\"b\"\", c\",12.5", "a \"b\", c", "12.5",
-         true},
-        {"tab inside quotes", "\"x\ty\"\t3", "x\ty", "3", true},
-        {"quoted BIC", "\"m1\",\"12.5\",\"x\"", "m1", "12.5", true},
-        {"empty quoted name", "\"\",7", "", "7", true},
-        {"unquoted name keeps its quotes", "say \"hi\",10", "say \"hi\"", "10", true},
-        {"a blank before the quote leaves the field unquoted", " \"m1\",5", " \"m1\"", "5", true},
-        {"no separator", "\"m1\"", "m1", "", true},
-        {"quote left open runs to the line end", "\"open,5", "open,5", "", false},
-        {"text after the closing quote is kept", "\"ab\"cd,5", "abcd", "5", false},
-        {"an open quote in the BIC field", "m1,\"5", "m1", "5", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.meaning);
-        const cli::QuotedLine read = cli::SplitQuotedLine(c.line);
-        EXPECT_EQ(read.name, c.name);
-        EXPECT_EQ(read.bic, c.bic);
-        EXPECT_EQ(read.wellQuoted, c.wellQuoted);
-    }
-}
-
-TEST_F(ReportCliTest, WithoutCountQuotedNamesAreUnquotedAndCut)
-{
-    const Outcome run =
-        RunCli({"--format", "json", "-"}, "\"a \"\"b\"\", c\",12.5\n\"long name here\",\"10\"\n");
+    const Outcome run = RunCli({"--format", "json", "-"},
+                               "\"a \"\"b\"\", c\",12.5\nmodel_full_a,10\nmodel_full_b,11\n");
     ASSERT_EQ(run.status, kExitReport) << run.err;
     const auto objects = ParseJson(run.out);
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0].at("name"), "a \"b\", c");
-    EXPECT_EQ(objects[0].at("bic").get<double>(), 12.5);
-    EXPECT_EQ(objects[1].at("name"), "long nam");
-    EXPECT_EQ(objects[1].at("bic").get<double>(), 10.0);
+    EXPECT_EQ(objects[1].at("name"), "model_full_a");
+    EXPECT_EQ(objects[2].at("name"), "model_full_b");
+
+    // The window's layout has room for 8 characters.
+    const Outcome report = RunCli({"-"}, "model_full_a,10\nmodel_full_b,11\n");
+    EXPECT_NE(report.out.find(kEnd + "model_fu "), std::string::npos) << report.out;
 }
 
 TEST_F(ReportCliTest, StrictTurnsSignsOfMisreadDataIntoErrors)
@@ -483,45 +460,43 @@ TEST_F(ReportCliTest, StrictTurnsSignsOfMisreadDataIntoErrors)
         std::string data;
         std::string err; // under --strict; empty: the data passes
     } cases[] = {
-        {"the zero-BIC warning", {}, "A,0\nB,5\n", zero},
+        {"a BIC of 0, read as the window reads", {"-n", "2"}, "A,0\nB,5\n", zero},
+        {"a BIC of 0",
+         {},
+         "A,0\nB,5\n",
+         "-:1: a BIC of exactly 0, which a fitted model hardly ever has: check the data."},
+        {"negative BICs, read as the window reads", {"-n", "2"}, "A,-245.1\nB,-240\n", ""},
+        {"negative BICs", {}, "A,-245.1\nB,-240\n", ""},
         {"fewer lines than -n",
          {"-n", "4"},
          "A,1\nB,2\nC,3\n",
          "-: the data ends after 3 lines, but -n asks for 4 models."},
-        {"a blank line among the models",
-         {},
-         "A,1\n \nB,2\n",
-         "-:2: a blank line among the models reads as a model with no name and BIC 0."},
         {"a blank line within -n",
          {"-n", "3"},
          "A,1\nB,2\n\n",
          "-:3: a blank line among the models reads as a model with no name and BIC 0."},
-        {"a BIC field of letters", {}, "A,1\nB,NA\n", "-:2: the BIC field \"NA\" is not a number."},
-        {"an exponent that the reader cuts",
-         {},
+        {"a BIC field of letters",
+         {"-n", "2"},
+         "A,1\nB,NA\n",
+         "-:2: the BIC field \"NA\" is not a number."},
+        {"an exponent that the window cuts",
+         {"-n", "2"},
          "A,1.5e3\nB,2\n",
          "-:1: the BIC field \"1.5e3\" is not a number."},
-        {"a missing BIC field",
-         {"-n", "2"},
-         "A,1\nB\n",
-         "-:2: the BIC field \"\" is not a number."},
-        {"a long field is shown by its head",
-         {},
-         "A,1\nB," + std::string(40, 'x') + "\n",
-         "-:2: the BIC field \"" + std::string(24, 'x') + "...\" is not a number."},
-        {"a misquoted field",
-         {},
-         "A,1\n\"B\"x,2\n",
-         "-:2: a quote is left open or followed by more text before the next tab or comma."},
         {"every sign is listed",
-         {},
+         {"-n", "3"},
          "A,1\n\nB,x\n",
          "-:2: a blank line among the models reads as a model with no name and BIC 0." + kEnd +
              "-:3: the BIC field \"x\" is not a number."},
-        {"clean data", {}, "A,1\nB,2\n", ""},
-        {"a header, quotes and trailing blank lines",
+        {"a count other than the data's is no doubt without -n", {}, "A,1\nB,2\n", ""},
+        {"bytes that are not UTF-8",
          {},
-         "\"n\",\"b\"\n\"A\",1\n\"B\",2  \n\n",
+         "A\xE9,1\nB,2\n",
+         "-:1: bytes that are not UTF-8 text were read as \"\xEF\xBF\xBD\": save the file as "
+         "UTF-8 to keep the names as written."},
+        {"a header, quotes, a blank line and trailing blank lines",
+         {},
+         "\"n\",\"BIC\"\n\"A\",1\n\n\"B\",2  \n\n",
          ""},
     };
     for (const auto& c : cases) {
@@ -537,12 +512,125 @@ TEST_F(ReportCliTest, StrictTurnsSignsOfMisreadDataIntoErrors)
         if (c.err.empty()) {
             EXPECT_EQ(strict.status, kExitReport);
             EXPECT_EQ(strict.out, lenient.out);
-            EXPECT_EQ(strict.err, lenient.err);
         } else {
             EXPECT_EQ(strict.status, kExitDataProblem);
             EXPECT_EQ(strict.err, c.err + kEnd);
             EXPECT_EQ(strict.out, "");
         }
+    }
+}
+
+TEST_F(ReportCliTest, EvidenceOptionsShapeTheTable)
+{
+    const std::string data = "m1,10\nm2,11\nm3,16\n";
+    const struct {
+        const char* meaning;
+        std::vector<std::string> args;
+        std::vector<std::string> priors; // per model, by file order
+        std::vector<std::string> evidence;
+        std::vector<std::string> inSet;
+    } cases[] = {
+        {"the defaults",
+         {},
+         {"0.3333333333333333", "0.3333333333333333", "0.3333333333333333"},
+         {"reference", "weak", "positive"},
+         {"TRUE", "TRUE", "FALSE"}},
+        {"a scale on the Bayes factor",
+         {"--scale", "lee-wagenmakers"},
+         {},
+         {"reference", "anecdotal", "strong"},
+         {}},
+        {"a level as a percentage", {"--level=99.9%"}, {}, {}, {"TRUE", "TRUE", "TRUE"}},
+        {"named priors share the rest equally",
+         {"--prior", "m2=0.5"},
+         {"0.25", "0.5", "0.25"},
+         {},
+         {}},
+        {"priors for every model are normalised",
+         {"--prior", "m1=2", "--prior", "m2=1", "--prior=m3=1"},
+         {"0.5", "0.25", "0.25"},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        auto args = c.args;
+        args.insert(args.end(), {"--format", "csv", "-"});
+        const Outcome run = RunCli(args, data);
+        ASSERT_EQ(run.status, kExitReport) << run.err;
+        const auto rows = CsvRows(run.out);
+        ASSERT_EQ(rows.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!c.priors.empty()) {
+                EXPECT_DOUBLE_EQ(ParseDouble(rows[i][kPrior]), ParseDouble(c.priors[i]));
+            }
+            if (!c.evidence.empty()) {
+                EXPECT_EQ(rows[i][kGrade], c.evidence[i]);
+            }
+            if (!c.inSet.empty()) {
+                EXPECT_EQ(rows[i][kInSet], c.inSet[i]);
+            }
+        }
+    }
+}
+
+TEST_F(ReportCliTest, PriorsThatCannotApplyAreDataProblems)
+{
+    const std::string data = "m1,10\nm1,11\nm3,14\n";
+    const struct {
+        const char* meaning;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"no such model",
+         {"--prior", "m9=0.5"},
+         "selvane-report: --prior names \"m9\", but no model has that name."},
+        {"two models of that name",
+         {"--prior", "m1=0.5"},
+         "selvane-report: --prior names \"m1\", which 2 models have: give the models different "
+         "names."},
+        {"nothing left for the others",
+         {"--prior", "m3=1"},
+         "selvane-report: the priors given with --prior add up to 1.000000, which leaves "
+         "nothing for the 2 models not named: give priors below 1 in all, or one for every "
+         "model."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        auto args = c.args;
+        args.insert(args.end(), {"--format", "csv", "-"});
+        const Outcome run = RunCli(args, data);
+        EXPECT_EQ(run.status, kExitDataProblem);
+        EXPECT_NE(run.err.find(c.err + kEnd), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(ReportCliTest, ReadableFormatsAndTheMethodsParagraph)
+{
+    const std::string data = "model,df,BIC\nWGT,3,170.43\nWHP,4,162.52\nWQA,5,161.45\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string first; // the start of the output
+        std::string part;  // something in it
+    } cases[] = {
+        {{"--format", "table"}, "Rank  Model  k     BIC  ΔBIC", "  line 1: a header, skipped."},
+        {{"--format", "markdown"}, "| Rank | Model | k | BIC |", "| 1 | WQA | 5 | 161.45 |"},
+        {{"--format", "latex"}, "% Made by Selvane 1.1.0", "1 & WQA & 5 & 161.45 & 0.00"},
+        {{"--format", "html"}, "<table class=\"selvane-evidence\">", "<th scope=\"row\">WQA</th>"},
+        {{"--format", "svg"}, "<svg xmlns=", "<title>WQA: posterior 0.6262</title>"},
+        {{"--methods", "--scale", "jeffreys"},
+         "The 3 candidate models were compared",
+         "Jeffreys, H. (1961)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        auto args = c.args;
+        args.push_back("-");
+        const Outcome run = RunCli(args, data);
+        ASSERT_EQ(run.status, kExitReport) << run.err;
+        EXPECT_EQ(run.out.rfind(c.first, 0), 0u) << run.out;
+        EXPECT_NE(run.out.find(c.part), std::string::npos) << run.out;
     }
 }
 
@@ -568,48 +656,57 @@ TEST_F(ReportCliTest, PipesAreReadAsFiles)
 
 TEST_F(ReportCliTest, DataMessagesAreTheWindowsOwn)
 {
-    const Outcome zero = RunCli({"-"}, "A\t0\nB\t5\n");
+    const Outcome zero = RunCli({"-n", "2", "-"}, "A\t0\nB\t5\n");
     EXPECT_EQ(zero.status, kExitReport);
     EXPECT_EQ(zero.err, "BIC value of zero. Results are probably invalid. Check the data." + kEnd);
     EXPECT_EQ(zero.out, ExpectedReport("A\t0\nB\t5\n", 2, "-"));
 
-    const Outcome none = RunCli({"-"}, "A\t99999999999\nB\t100000000000\n");
-    EXPECT_EQ(none.status, kExitDataProblem);
-    EXPECT_EQ(none.err, "Sorry, can't find low BIC value. Check the data." + kEnd);
-    EXPECT_EQ(none.out, "");
+    for (const auto& count : {std::vector<std::string>{}, {"-n", "2"}}) {
+        auto args = count;
+        args.push_back("-");
+        const Outcome none = RunCli(args, "A\t99999999999\nB\t100000000000\n");
+        EXPECT_EQ(none.status, kExitDataProblem);
+        EXPECT_EQ(none.err, "Sorry, can't find low BIC value. Check the data." + kEnd);
+        EXPECT_EQ(none.out, "");
+    }
 }
 
 TEST_F(ReportCliTest, FileProblemsEndWithAMessageNamingTheFile)
 {
     const std::string missing = (m_folder.Path() / "absent.txt").string();
     const std::string folder = m_folder.Path().string();
-    const OpenedLines opened = OpenDataFile(folder);
-    ASSERT_TRUE(std::holds_alternative<FileProblem>(opened));
-    const std::string folderMessage = std::get<FileProblem>(opened).message + kEnd;
-
-    for (const auto& count : {std::vector<std::string>{}, {"-n", "3"}}) {
-        auto args = count;
-        args.push_back(missing);
-        const Outcome absent = RunCli(args);
-        EXPECT_EQ(absent.status, kExitDataProblem);
-        EXPECT_EQ(absent.err, "The file \"" + missing + "\" was not found." + kEnd);
-        EXPECT_EQ(absent.out, "");
-
-        args.back() = folder;
-        const Outcome notAFile = RunCli(args);
-        EXPECT_EQ(notAFile.status, kExitDataProblem);
-        EXPECT_EQ(notAFile.err, folderMessage);
+    for (const std::string& path : {missing, folder}) {
+        const OpenedLines opened = OpenDataFile(path);
+        ASSERT_TRUE(std::holds_alternative<FileProblem>(opened));
+        const std::string message = std::get<FileProblem>(opened).message + kEnd;
+        for (const auto& count : {std::vector<std::string>{}, {"-n", "3"}}) {
+            auto args = count;
+            args.push_back(path);
+            const Outcome run = RunCli(args);
+            EXPECT_EQ(run.status, kExitDataProblem);
+            EXPECT_EQ(run.err, message);
+            EXPECT_EQ(run.out, "");
+        }
     }
 }
 
 TEST_F(ReportCliTest, ReadErrorIsNotTakenForTheEndOfTheData)
 {
-    FailingAfterText failing("A\t1\nB\t2\n");
-    std::istream in(&failing);
-    const Outcome run = RunCliWith({"-"}, in);
-    EXPECT_EQ(run.status, kExitDataProblem);
-    EXPECT_EQ(run.err, "The file \"-\" could not be read to the end." + kEnd);
-    EXPECT_EQ(run.out, "");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-"}, "-: the data could not be read to the end: reading failed after line 0."},
+        {{"-n", "2", "-"}, "The file \"-\" could not be read to the end."},
+    };
+    for (const auto& c : cases) {
+        FailingAfterText failing("A\t1\nB\t2\n");
+        std::istream in(&failing);
+        const Outcome run = RunCliWith(c.args, in);
+        EXPECT_EQ(run.status, kExitDataProblem);
+        EXPECT_EQ(run.err, c.err + kEnd);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
@@ -628,6 +725,22 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
         {"unknown format", {"--format", "xml", file}, "unknown format 'xml'"},
         {"unknown format attached", {"--format=xml", file}, "unknown format 'xml'"},
         {"sorting the report", {"--sort", file}, "--sort needs --format"},
+        {"unknown scale",
+         {"--format", "csv", "--scale", "bic", file},
+         "unknown scale 'bic' (raftery, kass-raftery, jeffreys or lee-wagenmakers)"},
+        {"a level of 95",
+         {"--format", "csv", "--level", "95", file},
+         "--level takes a probability"},
+        {"a level of 100%",
+         {"--format", "csv", "--level", "100%", file},
+         "--level takes a probability"},
+        {"a prior without a name",
+         {"--format", "csv", "--prior", "=0.5", file},
+         "--prior takes NAME=P"},
+        {"a prior of 0", {"--format", "csv", "--prior", "m1=0", file}, "--prior takes NAME=P"},
+        {"a scale for the report", {"--scale", "jeffreys", file}, "add --format table"},
+        {"methods and a format", {"--methods", "--format", "csv", file}, "leave out --format"},
+        {"a value for a switch", {"--strict=yes", file}, "option --strict takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
@@ -642,13 +755,18 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
 
 TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
 {
-    const auto parsed = cli::ParseArguments({"data.txt", "--sort", "--format", "json", "-n7"});
+    const auto parsed = cli::ParseArguments(
+        {"data.txt", "--sort", "--format", "json", "-n7", "--prior", "a=b=0.5", "--level", "90%"});
     ASSERT_TRUE(std::holds_alternative<cli::Options>(parsed));
     const auto& options = std::get<cli::Options>(parsed);
     EXPECT_EQ(options.file, "data.txt");
     EXPECT_EQ(options.count, 7);
-    EXPECT_EQ(options.format, cli::OutputFormat::Json);
+    EXPECT_EQ(options.format, TableFormat::Json);
     EXPECT_TRUE(options.byRank);
+    EXPECT_DOUBLE_EQ(options.evidence.level, 0.9);
+    ASSERT_EQ(options.priors.size(), 1u);
+    EXPECT_EQ(options.priors.front().first, "a=b");
+    EXPECT_EQ(options.priors.front().second, 0.5);
 
     // After "--" a name that looks like an option is a file.
     const auto dashed = cli::ParseArguments({"--", "-n"});
@@ -657,16 +775,22 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
     EXPECT_FALSE(std::get<cli::Options>(dashed).count);
 }
 
-TEST_F(ReportCliTest, HelpStatesFormatsGradesAndExitCodes)
+TEST_F(ReportCliTest, HelpIsAScreenAndVersionALine)
 {
-    const Outcome run = RunCli({"--help"});
-    EXPECT_EQ(run.status, kExitReport);
-    EXPECT_EQ(run.err, "");
-    for (const char* part :
-         {"Usage: selvane-report", "--format", "--sort", "--strict", "header", "quoted", "RFC 4180",
-          "2 <  delta_bic <= 6", "10 < delta_bic", "Exit status"}) {
-        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.status, kExitReport);
+    EXPECT_EQ(help.err, "");
+    std::size_t lines = 0;
+    for (std::size_t at = help.out.find(kEnd); at != std::string::npos;
+         at = help.out.find(kEnd, at + 1)) {
+        ++lines;
     }
+    EXPECT_LT(lines, 40u);
+    EXPECT_NE(help.out.find("man selvane-report"), std::string::npos);
+
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(version.status, kExitReport);
+    EXPECT_EQ(version.out, "selvane-report " + std::string(version::kFull) + kEnd);
 }
 
 TEST_F(ReportCliTest, FailedOutputIsNotReportedAsSuccess)

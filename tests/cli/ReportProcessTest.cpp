@@ -140,14 +140,15 @@ TEST_F(ReportProcessTest, ExitStatusAndStandardErrorSayWhatHappened)
         std::string err; // the start of standard error
         bool printed;
     } cases[] = {
-        {"zero warning, then the report", Quote(zero), 0,
+        {"zero warning, then the report", "-n 2 " + Quote(zero), 0,
          "BIC value of zero. Results are probably invalid. Check the data." + kEnd, true},
-        {"no low BIC", Quote(high), 1, "Sorry, can't find low BIC value. Check the data." + kEnd,
-         false},
-        {"missing file", Quote(missing), 1, "The file \"" + missing + "\" was not found.", false},
+        {"no low BIC", "-n 2 " + Quote(high), 1,
+         "Sorry, can't find low BIC value. Check the data." + kEnd, false},
+        {"missing file", Quote(missing), 1,
+         "The file \"" + missing + "\" cannot be read: it does not exist.", false},
         {"count out of range", "-n 100 " + Quote(zero), 2,
          "selvane-report: -n takes a whole number of models from 2 to 99, not '100'", false},
-        {"zero warning under --strict", "--strict " + Quote(zero), 1,
+        {"zero warning under --strict", "--strict -n 2 " + Quote(zero), 1,
          "BIC value of zero. Results are probably invalid. Check the data." + kEnd, false},
         {"unknown option", "--colour " + Quote(zero), 2, "selvane-report: unknown option", false},
         {"no file", "", 2, "selvane-report: missing FILE", false},

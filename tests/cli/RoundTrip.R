@@ -20,10 +20,10 @@ run <- function(models) {
   list(status = status, out = out, err = paste(readLines(err), collapse = "\n"))
 }
 
-# Names of at most 8 characters, one with quotes and a comma, one with a tab; two BICs
-# that differ only in the tenth decimal.
+# Names kept whole, one with quotes and a comma, one with a tab; two BICs that differ
+# only in the tenth decimal.
 models <- data.frame(
-  name = c("linear", "a \"b\", c", "tab\there", "quad"),
+  name = c("linear model", "a \"b\", c", "tab\there", "quadratic"),
   bic = c(1523.41, 1519.87, 1530.2, 1519.8700000001)
 )
 result <- run(models)
@@ -52,7 +52,7 @@ if (!identical(ranked$rank, rank(models$bic, ties.method = "first"))) {
 missing <- run(data.frame(name = c("m1", "m2", "m3"), bic = c(100.5, NA, 101.25)))
 if (missing$status != 1) fail("NA: exit status ", missing$status)
 if (length(readLines(missing$out)) != 0) fail("NA: records were printed")
-if (!grepl(":3: the BIC field \"NA\" is not a number.", missing$err, fixed = TRUE)) {
+if (!grepl(":3: the BIC \"NA\" is not a number", missing$err, fixed = TRUE)) {
   fail("NA: message ", missing$err)
 }
 cat("R round trip: names, BICs, ranks, posteriors and Bayes factors agree; NA refused\n")

@@ -1,0 +1,259 @@
+#include "analysis/Evidence.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <numeric>
+
+namespace selvane {
+
+namespace {
+
+struct Scale {
+    ScaleDescription description;
+    // The cut-offs on ΔBIC (2 ln B), ascending, and one more label than cut-offs.
+    std::array<double, 4> cutoffs;
+    std::size_t cutoffCount;
+    std::array<std::string_view, 5> labels;
+};
+
+// ΔBIC is 2 ln B, so a cut-off on B is one on ΔBIC at twice its logarithm.
+double OnDelta(double bayesFactor)
+{
+    return 2.0 * std::log(bayesFactor);
+}
+
+const std::array<Scale, 4>& Scales()
+{
+    static const std::array<Scale, 4> scales = {{
+        {{"raftery", "Raftery (1995)", "ΔBIC",
+          "Raftery (1995), on ΔBIC: 0 to 2 weak, 2 to 6 positive, 6 to 10 strong, above 10 very "
+          "strong; a value on a cut-off takes the lower label."},
+         {2.0, 6.0, 10.0, 0.0},
+         3,
+         {"weak", "positive", "strong", "very strong", ""}},
+        {{"kass-raftery", "Kass and Raftery (1995)", "the Bayes factor B",
+          "Kass and Raftery (1995), on the Bayes factor B: 1 to 3 not worth more than a bare "
+          "mention, 3 to 20 positive, 20 to 150 strong, above 150 very strong; a value on a "
+          "cut-off takes the lower label."},
+         {OnDelta(3.0), OnDelta(20.0), OnDelta(150.0), 0.0},
+         3,
+         {"not worth more than a bare mention", "positive", "strong", "very strong", ""}},
+        {{"jeffreys", "Jeffreys (1961)", "the Bayes factor B",
+          "Jeffreys (1961), on the Bayes factor B at powers of the square root of 10: 1 to 3.16 "
+          "barely worth mentioning, 3.16 to 10 substantial, 10 to 31.6 strong, 31.6 to 100 very "
+          "strong, above 100 decisive; a value on a cut-off takes the lower label."},
+         {std::numbers::ln10, 2.0 * std::numbers::ln10, 3.0 * std::numbers::ln10,
+          4.0 * std::numbers::ln10},
+         4,
+         {"barely worth mentioning", "substantial", "strong", "very strong", "decisive"}},
+        {{"lee-wagenmakers", "Lee and Wagenmakers (2013)", "the Bayes factor B",
+          "Lee and Wagenmakers (2013), on the Bayes factor B: 1 to 3 anecdotal, 3 to 10 "
+          "moderate, 10 to 30 strong, 30 to 100 very strong, above 100 extreme; a value on a "
+          "cut-off takes the lower label."},
+         {OnDelta(3.0), OnDelta(10.0), OnDelta(30.0), OnDelta(100.0)},
+         4,
+         {"anecdotal", "moderate", "strong", "very strong", "extreme"}},
+    }};
+    return scales;
+}
+
+const Scale& ScaleOf(EvidenceScale scale)
+{
+    return Scales()[static_cast<std::size_t>(scale)];
+}
+
+} // namespace
+
+const ScaleDescription& Describe(EvidenceScale scale)
+{
+    return ScaleOf(scale).description;
+}
+
+std::optional<EvidenceScale> ScaleNamed(std::string_view key)
+{
+    for (const EvidenceScale scale : kEvidenceScales) {
+        if (Describe(scale).key == key) {
+            return scale;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view EvidenceLabel(EvidenceScale scale, double deltaBic)
+{
+    const Scale& s = ScaleOf(scale);
+    for (std::size_t i = 0; i < s.cutoffCount; ++i) {
+        if (deltaBic <= s.cutoffs[i]) {
+            return s.labels[i];
+        }
+    }
+    return s.labels[s.cutoffCount];
+}
+
+std::variant<EvidenceTable, std::string> EvidenceTable::Compute(std::span<const ModelEntry> models,
+                                                                const EvidenceSettings& settings)
+{
+    if (models.size() < 2) {
+        return std::string("a comparison needs at least 2 models.");
+    }
+    if (models.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return std::string("there are too many models to compare at once.");
+    }
+    if (!(settings.level > 0.0 && settings.level < 1.0)) {
+        return std::string("the confidence level must lie between 0 and 1.");
+    }
+    std::size_t withPrior = 0;
+    for (const ModelEntry& model : models) {
+        if (!std::isfinite(model.bic)) {
+            return "the BIC of \"" + model.name + "\" is not a finite number.";
+        }
+        if (model.prior) {
+            ++withPrior;
+            if (!(*model.prior > 0.0) || !std::isfinite(*model.prior)) {
+                return "the prior of \"" + model.name + "\" must be a positive number.";
+            }
+        }
+    }
+    if (withPrior != 0 && withPrior != models.size()) {
+        return "priors are given for " + std::to_string(withPrior) + " of " +
+               std::to_string(models.size()) + " models: give one for every model, or none.";
+    }
+    return EvidenceTable(models, settings);
+}
+
+EvidenceTable::EvidenceTable(std::span<const ModelEntry> models, const EvidenceSettings& settings)
+    : m_models(models), m_settings(settings)
+{
+    const std::size_t count = models.size();
+    m_priorsGiven = models.front().prior.has_value();
+    m_parametersGiven = std::any_of(models.begin(), models.end(),
+                                    [](const ModelEntry& model) { return model.parameters; });
+
+    m_lowestBic = models.front().bic;
+    for (std::size_t i = 1; i < count; ++i) {
+        // Strict: the first of tied models is the reference.
+        if (models[i].bic < m_lowestBic) {
+            m_lowestBic = models[i].bic;
+            m_reference = i;
+        }
+    }
+    if (m_priorsGiven) {
+        // Divided by the largest first, so that no sum of priors overflows.
+        m_largestPrior = 0.0;
+        for (const ModelEntry& model : models) {
+            m_largestPrior = std::max(m_largestPrior, *model.prior);
+        }
+        double sum = 0.0;
+        for (const ModelEntry& model : models) {
+            sum += *model.prior / m_largestPrior;
+        }
+        m_logPriorSum = std::log(sum);
+    }
+
+    // ln(prior × exp(-ΔBIC / 2)) for each model, and their log-sum-exp, which normalises.
+    std::vector<double> logWeight(count);
+    double largest = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < count; ++i) {
+        logWeight[i] = LogPrior(i) - DeltaBic(i) / 2.0;
+        largest = std::max(largest, logWeight[i]);
+    }
+    double sum = 0.0;
+    for (const double w : logWeight) {
+        sum += std::exp(w - largest);
+    }
+    m_logNormaliser = largest + std::log(sum);
+
+    // Most probable first; equal posteriors by BIC, then in the order of the data.
+    m_order.resize(count);
+    std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
+    std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (logWeight[a] != logWeight[b]) {
+            return logWeight[a] > logWeight[b];
+        }
+        if (models[a].bic != models[b].bic) {
+            return models[a].bic < models[b].bic;
+        }
+        return a < b;
+    });
+    m_rankOf.resize(count);
+    m_cumulative.resize(count);
+    double cumulative = 0.0;
+    m_setSize = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = m_order[k];
+        m_rankOf[i] = static_cast<std::uint32_t>(k);
+        cumulative = std::min(1.0, cumulative + std::exp(logWeight[i] - m_logNormaliser));
+        m_cumulative[k] = k + 1 == count ? 1.0 : cumulative;
+        if (m_setSize == count && m_cumulative[k] >= m_settings.level) {
+            m_setSize = k + 1;
+        }
+    }
+
+    // Ties: equal BICs, found next to each other in BIC order.
+    std::vector<std::uint32_t> byBic(m_order);
+    std::sort(byBic.begin(), byBic.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return models[a].bic < models[b].bic; });
+    m_tied.assign(count, false);
+    for (std::size_t k = 1; k < count; ++k) {
+        if (models[byBic[k]].bic == models[byBic[k - 1]].bic) {
+            m_tied[byBic[k]] = true;
+            m_tied[byBic[k - 1]] = true;
+        }
+    }
+    m_tiedCount = static_cast<std::size_t>(std::count(m_tied.begin(), m_tied.end(), true));
+}
+
+double EvidenceTable::DeltaBic(std::size_t position) const
+{
+    const double delta = m_models[position].bic - m_lowestBic;
+    // BICs at opposite ends of the double range: the difference is held finite.
+    return std::isinf(delta) ? std::numeric_limits<double>::max() : delta;
+}
+
+double EvidenceTable::LogPrior(std::size_t position) const
+{
+    if (!m_priorsGiven) {
+        return -std::log(static_cast<double>(m_models.size()));
+    }
+    return std::log(*m_models[position].prior / m_largestPrior) - m_logPriorSum;
+}
+
+double EvidenceTable::LogPosterior(std::size_t position) const
+{
+    return LogPrior(position) - DeltaBic(position) / 2.0 - m_logNormaliser;
+}
+
+EvidenceRow EvidenceTable::ByRank(std::size_t rank) const
+{
+    return Row(rank - 1, m_order[rank - 1]);
+}
+
+EvidenceRow EvidenceTable::ByPosition(std::size_t position) const
+{
+    return Row(m_rankOf[position], position);
+}
+
+EvidenceRow EvidenceTable::Row(std::size_t rankIndex, std::size_t position) const
+{
+    EvidenceRow row;
+    row.model = position;
+    row.rank = rankIndex + 1;
+    row.deltaBic = DeltaBic(position);
+    row.prior = std::exp(LogPrior(position));
+    const double logPosterior = LogPosterior(position);
+    row.posterior = std::exp(logPosterior);
+    row.log10Posterior = logPosterior / std::numbers::ln10;
+    row.cumulativePosterior = m_cumulative[rankIndex];
+    row.bayesFactor = std::exp(row.deltaBic / 2.0);
+    row.log10BayesFactor = row.deltaBic / (2.0 * std::numbers::ln10);
+    row.inConfidenceSet = rankIndex < m_setSize;
+    row.tied = m_tied[position];
+    row.reference = position == m_reference;
+    row.evidence = row.reference ? kReferenceLabel : EvidenceLabel(m_settings.scale, row.deltaBic);
+    return row;
+}
+
+} // namespace selvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvane {
+
+// One model of a table of models, as read: everything else is derived from it.
+struct ModelEntry {
+    std::string name;
+    double bic = 0.0;
+    std::optional<double> parameters; // a df or k column, where the table has one
+    std::optional<double> prior;      // as given, before the priors are normalised
+    std::size_t line = 0;             // the line of the data it came from, from 1
+};
+
+// What a note is about, for callers that react to some of them: the web page words its
+// own notices where its two readings of one file differ.
+enum class NoteKind {
+    Header,         // a header line was found and skipped
+    FieldSeparator, // which character separates the fields
+    DecimalComma,   // numbers were written with decimal commas
+    Columns,        // which column holds the names, the BICs, the parameters, the priors
+    ExtraFields,    // fields past the BIC that no header names, ignored
+    GeneratedNames, // models without a name were given one
+    BlankLine,      // blank lines among the models, skipped
+    TiedBic,        // models with the same BIC
+    SameName,       // models with the same name
+    CountDiffers,   // the number of models is not the number asked for
+    NotUtf8,        // bytes that are not UTF-8 were replaced
+    ZeroBic,        // a BIC of exactly 0, which a fitted model hardly ever has
+    NotANumber,     // (read as the window reads) a BIC field that is not a plain number
+    DataEndsEarly,  // (read as the window reads) fewer lines than models asked for
+};
+
+// What a reader found or did at one line of the data, in words for the researcher.
+struct ReadNote {
+    std::size_t line = 0; // from 1; 0 only for a problem of the data as a whole
+    NoteKind kind = NoteKind::Header;
+    std::string text; // one sentence, without the place: callers add "line 3: " or "FILE:3: "
+    // A sign that the models may not be what the data meant; --strict refuses the data.
+    bool doubt = false;
+    // What every well-formed table of its kind leads to (a header that names the BIC
+    // column, say): shown beside the table, but not worth a message of its own.
+    bool routine = false;
+};
+
+// The models of a file or a pasted text, with what the reader noticed on the way.
+struct ModelTable {
+    std::vector<ModelEntry> models; // in the order of the data
+    std::vector<ReadNote> notes;    // in the order they were found
+    // Each stops the table: the models are to be compared only when there is none.
+    std::vector<ReadNote> problems;
+
+    bool Usable() const { return problems.empty(); }
+};
+
+} // namespace selvane

@@ -1,0 +1,918 @@
+#include "analysis/TableReader.h"
+
+#include "analysis/DecimalText.h"
+#include "analysis/Fields.h"
+#include "analysis/ModelFile.h"
+#include "analysis/TextLines.h"
+#include "analysis/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace selvane {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Lines looked at before the separator, the header and the columns are settled.
+constexpr std::size_t kSampleLines = 50;
+// After this many problems the reader stops: the data is not what it should be.
+constexpr std::size_t kMostProblems = 10;
+// Notes of one kind that are listed one by one (ties, repeated names) before a summary.
+constexpr std::size_t kMostNotesOfAKind = 20;
+// Models named in one note about a group of ties or repeated names.
+constexpr std::size_t kMostModelsNamed = 5;
+constexpr std::size_t kShownCharacters = 40;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+std::string Quoted(std::string_view text)
+{
+    std::string shown(FirstCodePoints(text, kShownCharacters));
+    if (shown.size() < text.size()) {
+        shown += "...";
+    }
+    return "\"" + shown + "\"";
+}
+
+std::string Plural(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// Columns a header may name whose values are numbers, never the models' names.
+enum class Column { Bic, Aic, Aicc, Df, K, LogLik, Prior, Other };
+
+Column ColumnNamed(std::string_view name)
+{
+    static constexpr std::array<std::pair<std::string_view, Column>, 7> kKnown = {{
+        {"BIC", Column::Bic},
+        {"AIC", Column::Aic},
+        {"AICc", Column::Aicc},
+        {"df", Column::Df},
+        {"k", Column::K},
+        {"logLik", Column::LogLik},
+        {"prior", Column::Prior},
+    }};
+    for (const auto& [known, column] : kKnown) {
+        if (SameLetters(name, known)) {
+            return column;
+        }
+    }
+    return Column::Other;
+}
+
+std::string SeparatorWord(Separator separator, bool plural)
+{
+    std::string word;
+    switch (separator) {
+    case Separator::Tab:
+        word = "tab";
+        break;
+    case Separator::Semicolon:
+        word = "semicolon";
+        break;
+    case Separator::Comma:
+        word = "comma";
+        break;
+    case Separator::Blanks:
+        word = "blank";
+        break;
+    }
+    return plural ? word + "s" : word;
+}
+
+// Whether a field reads as a number with one decimal mark or the other.
+bool NumberLike(std::string_view field)
+{
+    if (DecimalValue(field)) {
+        return true;
+    }
+    if (field.find(',') == std::string_view::npos || field.find('.') != std::string_view::npos) {
+        return false;
+    }
+    std::string pointed(field);
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return DecimalValue(pointed).has_value();
+}
+
+// A number written with a decimal comma, "170,43".
+bool CommaNumber(std::string_view field)
+{
+    return field.find(',') != std::string_view::npos && NumberLike(field);
+}
+
+struct Line {
+    std::string text;
+    std::size_t number = 0;
+};
+
+// How the table is laid out, settled from its first lines.
+struct Layout {
+    Separator separator = Separator::Comma;
+    std::size_t headerLine = 0; // 0: none
+    std::size_t nameColumn = 0; // kNone: the models are given names
+    std::size_t bicColumn = 1;
+    std::size_t parameterColumn = kNone;
+    std::size_t priorColumn = kNone;
+    std::size_t fieldsNeeded = 2;
+};
+
+enum class DecimalMark { Unknown, Point, Comma };
+
+class CarefulReader {
+public:
+    CarefulReader(StreamLineSource& source, const ReadOptions& options)
+        : m_source(source), m_options(options)
+    {
+    }
+
+    ModelTable Read()
+    {
+        std::vector<Line> sample;
+        while (sample.size() < kSampleLines) {
+            std::optional<Line> line = NextLine();
+            if (!line) {
+                break;
+            }
+            if (!IsBlankLine(line->text)) {
+                sample.push_back(std::move(*line));
+            } else if (!sample.empty()) {
+                m_blankLines.push_back(line->number);
+            }
+        }
+        if (Stopped()) {
+            return Finish();
+        }
+        if (sample.empty()) {
+            Problem(0, "the data holds no models: it is empty or blank.");
+            return Finish();
+        }
+        if (!Settle(sample)) {
+            return Finish();
+        }
+        for (const Line& line : sample) {
+            ReadRow(line);
+            if (Stopped()) {
+                return Finish();
+            }
+        }
+        sample.clear();
+        while (std::optional<Line> line = NextLine()) {
+            if (IsBlankLine(line->text)) {
+                m_blankLines.push_back(line->number);
+                continue;
+            }
+            ReadRow(*line);
+            if (Stopped()) {
+                break;
+            }
+        }
+        return Finish();
+    }
+
+private:
+    bool Stopped() const { return m_stop || m_table.problems.size() >= kMostProblems; }
+
+    void Problem(std::size_t line, std::string text)
+    {
+        m_table.problems.push_back({line, NoteKind::Header, std::move(text), true});
+    }
+
+    void Note(std::size_t line, NoteKind kind, std::string text, bool doubt = false)
+    {
+        m_table.notes.push_back({line, kind, std::move(text), doubt, false});
+    }
+
+    void RoutineNote(std::size_t line, NoteKind kind, std::string text)
+    {
+        m_table.notes.push_back({line, kind, std::move(text), false, true});
+    }
+
+    // The next line that holds text, with its number; nothing at the end, or where a
+    // line shows that this is not a table at all (binary data, UTF-16, a huge line).
+    std::optional<Line> NextLine()
+    {
+        if (m_stop) {
+            return std::nullopt;
+        }
+        const bool atEnd = m_source.AtEnd();
+        std::optional<Line> line;
+        if (!atEnd) {
+            line = Line{m_source.NextLine(), m_lineNumber + 1};
+        }
+        if (m_source.ReadFailed()) {
+            // A line cut short by the error is not one of the data's.
+            Problem(0, "the data could not be read to the end: reading failed after line " +
+                           std::to_string(m_lineNumber) + ".");
+            m_stop = true;
+            return std::nullopt;
+        }
+        if (atEnd) {
+            return std::nullopt;
+        }
+        ++m_lineNumber;
+        if (m_source.LastLineCut()) {
+            Problem(line->number, "the line is longer than 64 KiB, which no table of models "
+                                  "needs: is this the data file?");
+            m_stop = true;
+            return std::nullopt;
+        }
+        if (!CheckText(*line)) {
+            m_stop = true;
+            return std::nullopt;
+        }
+        return line;
+    }
+
+    // Control characters never stand in a table of text; NUL bytes in every other place
+    // are what UTF-16 looks like when read as bytes.
+    bool CheckText(const Line& line)
+    {
+        std::size_t controls = 0;
+        std::size_t nulAtOdd = 0;
+        std::size_t nulAtEven = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(line.text[i]);
+            if (byte == 0) {
+                ++(i % 2 == 0 ? nulAtEven : nulAtOdd);
+            }
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+                ++controls;
+            }
+        }
+        // FF FE or FE FF, each byte read as a replacement character.
+        const bool utf16Mark = line.number == 1 && line.text.starts_with(std::string(kReplacement) +
+                                                                         std::string(kReplacement));
+        const bool alternating = (nulAtEven == 0) != (nulAtOdd == 0) && nulAtEven + nulAtOdd > 1 &&
+                                 controls == nulAtEven + nulAtOdd;
+        if (controls > 0 && (utf16Mark || alternating)) {
+            Problem(line.number,
+                    "the data is UTF-16 text, which Selvane does not read. Save it as UTF-8: in "
+                    "Excel as \"CSV UTF-8\", in Notepad with Save As and the encoding \"UTF-8\", "
+                    "in R with write.csv(..., fileEncoding = \"UTF-8\").");
+            return false;
+        }
+        const std::size_t replaced = CountOf(line.text, kReplacement);
+        if (controls > 0 || replaced * 3 > CodePointCount(line.text)) {
+            Problem(line.number, "the line holds binary data, not text: is this the data file? "
+                                 "Selvane reads text tables of model names and BICs.");
+            return false;
+        }
+        if (replaced > 0 && !m_notedUtf8) {
+            m_notedUtf8 = true;
+            Note(line.number, NoteKind::NotUtf8,
+                 "bytes that are not UTF-8 text were read as \"\xEF\xBF\xBD\": save the file as "
+                 "UTF-8 to keep the names as written.",
+                 true);
+        }
+        return true;
+    }
+
+    static std::size_t CountOf(std::string_view text, std::string_view part)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string_view::npos;
+             at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    }
+
+    // The separator, the header and the columns, from the first lines.
+    bool Settle(const std::vector<Line>& sample)
+    {
+        m_layout.separator = ChooseSeparator(sample);
+        std::vector<FieldList> split(sample.size());
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            SplitFields(sample[i].text, m_layout.separator, split[i]);
+        }
+        const bool columns = std::any_of(split.begin(), split.end(), [](const FieldList& line) {
+            return line.fields.size() > 1;
+        });
+        if (columns && (m_layout.separator == Separator::Semicolon ||
+                        m_layout.separator == Separator::Blanks)) {
+            RoutineNote(sample.front().number, NoteKind::FieldSeparator,
+                        m_layout.separator == Separator::Blanks
+                            ? "fields are separated by blanks, as R's console prints a table."
+                            : "fields are separated by semicolons.");
+        }
+        if (m_layout.separator == Separator::Comma) {
+            m_mark = DecimalMark::Point;
+        }
+
+        const std::vector<std::string>& first = split.front().fields;
+        const bool named = std::any_of(first.begin(), first.end(), [](const std::string& field) {
+            return ColumnNamed(field) != Column::Other;
+        });
+        if (named) {
+            return SettleNamedHeader(sample, split);
+        }
+        const std::size_t widest = std::max_element(split.begin(), split.end(),
+                                                    [](const FieldList& a, const FieldList& b) {
+                                                        return a.fields.size() < b.fields.size();
+                                                    })
+                                       ->fields.size();
+        if (widest < 2) {
+            return SettleOneColumn(sample, split);
+        }
+        // A first line whose BIC field is no number, over lines whose BIC fields are.
+        const auto bicIsNumber = [](const FieldList& line) {
+            return line.fields.size() > 1 && NumberLike(line.fields[1]);
+        };
+        if (sample.size() > 1 && !bicIsNumber(split.front()) &&
+            std::all_of(split.begin() + 1, split.end(), bicIsNumber)) {
+            m_layout.headerLine = sample.front().number;
+            Note(m_layout.headerLine, NoteKind::Header,
+                 "a header, skipped: its second field, " +
+                     Quoted(first.size() > 1 ? first[1] : std::string()) +
+                     ", is not a number. No column is named BIC, so the BICs are taken from the "
+                     "second column.");
+        }
+        const std::size_t firstModel = m_layout.headerLine > 0 ? 1 : 0;
+        for (std::size_t i = firstModel; i < split.size(); ++i) {
+            if (split[i].fields.size() > 2) {
+                Note(sample[i].number, NoteKind::ExtraFields,
+                     "the line has " + std::to_string(split[i].fields.size()) +
+                         " fields: the first is read as the name and the second as the BIC; the "
+                         "rest is ignored.");
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool SettleNamedHeader(const std::vector<Line>& sample, const std::vector<FieldList>& split)
+    {
+        const std::size_t line = sample.front().number;
+        m_layout.headerLine = line;
+        const std::vector<std::string>& header = split.front().fields;
+        if (sample.size() == 1) {
+            Problem(line, "a header that names the columns, but no models follow it.");
+            return false;
+        }
+        // R's console and some writers leave the column of row names without a header.
+        const std::size_t shift = split[1].fields.size() == header.size() + 1 ? 1 : 0;
+        const std::size_t columns = header.size() + shift;
+        const auto headerOf = [&](std::size_t column) -> std::string_view {
+            return column < shift ? std::string_view() : std::string_view(header[column - shift]);
+        };
+        std::size_t aic = kNone;
+        std::size_t emptyNamed = kNone;
+        m_layout.nameColumn = kNone;
+        m_layout.bicColumn = kNone;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string_view name = headerOf(c);
+            switch (ColumnNamed(name)) {
+            case Column::Bic:
+                if (m_layout.bicColumn == kNone) {
+                    m_layout.bicColumn = c;
+                }
+                break;
+            case Column::Aic:
+            case Column::Aicc:
+                if (aic == kNone) {
+                    aic = c;
+                }
+                break;
+            case Column::Df:
+            case Column::K:
+                if (m_layout.parameterColumn == kNone) {
+                    m_layout.parameterColumn = c;
+                }
+                break;
+            case Column::Prior:
+                if (m_layout.priorColumn == kNone) {
+                    m_layout.priorColumn = c;
+                }
+                break;
+            case Column::LogLik:
+                break;
+            case Column::Other:
+                // An empty header is R's column of row names: the names only when no
+                // column is named otherwise.
+                if (name.empty()) {
+                    if (emptyNamed == kNone) {
+                        emptyNamed = c;
+                    }
+                } else if (m_layout.nameColumn == kNone) {
+                    m_layout.nameColumn = c;
+                }
+                break;
+            }
+        }
+        if (m_layout.nameColumn == kNone) {
+            m_layout.nameColumn = emptyNamed;
+        }
+        if (m_layout.bicColumn == kNone) {
+            if (aic != kNone) {
+                Problem(line, "a header with no column named BIC, but with " +
+                                  Quoted(headerOf(aic)) + " (column " + std::to_string(aic + 1) +
+                                  "). Selvane compares models by their BIC, not their AIC: give "
+                                  "the BIC values, in a column named BIC (in R: BIC(m1, m2)).");
+            } else {
+                Problem(line, "a header with no column named BIC: name the column of BIC "
+                              "values \"BIC\".");
+            }
+            return false;
+        }
+        RoutineNote(line, NoteKind::Header, "a header, skipped.");
+
+        std::string columnsText = "the BIC is column " + std::to_string(m_layout.bicColumn + 1) +
+                                  ", " + Quoted(headerOf(m_layout.bicColumn));
+        if (m_layout.nameColumn != kNone) {
+            columnsText += "; the names, column " + std::to_string(m_layout.nameColumn + 1) +
+                           (headerOf(m_layout.nameColumn).empty()
+                                ? std::string(", which has no header")
+                                : ", " + Quoted(headerOf(m_layout.nameColumn)));
+        }
+        if (m_layout.parameterColumn != kNone) {
+            columnsText += "; the number of parameters, column " +
+                           std::to_string(m_layout.parameterColumn + 1) + ", " +
+                           Quoted(headerOf(m_layout.parameterColumn));
+        }
+        if (m_layout.priorColumn != kNone) {
+            columnsText += "; the prior probabilities, column " +
+                           std::to_string(m_layout.priorColumn + 1) + ", " +
+                           Quoted(headerOf(m_layout.priorColumn));
+        }
+        RoutineNote(line, NoteKind::Columns, columnsText + ".");
+        if (m_layout.nameColumn == kNone) {
+            Note(line, NoteKind::GeneratedNames,
+                 "no column holds the models' names: they are named \"Model 1\", \"Model 2\" "
+                 "and so on, in the order of the data.");
+        }
+        m_layout.fieldsNeeded = 0;
+        for (const std::size_t c : {m_layout.nameColumn, m_layout.bicColumn,
+                                    m_layout.parameterColumn, m_layout.priorColumn}) {
+            if (c != kNone) {
+                m_layout.fieldsNeeded = std::max(m_layout.fieldsNeeded, c + 1);
+            }
+        }
+        return true;
+    }
+
+    bool SettleOneColumn(const std::vector<Line>& sample, const std::vector<FieldList>& split)
+    {
+        // A column of numbers: the BICs, without names.
+        const auto isNumber = [](const FieldList& line) {
+            return line.fields.size() == 1 && NumberLike(line.fields.front());
+        };
+        std::size_t first = 0;
+        if (!isNumber(split.front()) && sample.size() > 1 &&
+            std::all_of(split.begin() + 1, split.end(), isNumber)) {
+            m_layout.headerLine = sample.front().number;
+            Note(m_layout.headerLine, NoteKind::Header, "a header, skipped.");
+            first = 1;
+        }
+        if (first < split.size() && !isNumber(split[first])) {
+            Problem(sample[first].number,
+                    "the line has no BIC: each line needs a model's name and its BIC, separated "
+                    "by a tab, a comma or a semicolon.");
+            return false;
+        }
+        m_layout.nameColumn = kNone;
+        m_layout.bicColumn = 0;
+        m_layout.fieldsNeeded = 1;
+        Note(sample[std::min(first, sample.size() - 1)].number, NoteKind::GeneratedNames,
+             "one column of numbers: read as the BICs, and the models are named \"Model 1\", "
+             "\"Model 2\" and so on, in the order of the data.");
+        return true;
+    }
+
+    // Tab, then semicolon, then comma, then blanks: the first that splits every line into
+    // the same number of fields (the header may lack the column of row names). Blanks win
+    // over commas where the commas are decimal commas between blank-separated numbers.
+    Separator ChooseSeparator(const std::vector<Line>& sample)
+    {
+        static constexpr std::array<Separator, 4> kOrder = {Separator::Tab, Separator::Semicolon,
+                                                            Separator::Comma, Separator::Blanks};
+        std::array<bool, 4> even{};
+        std::array<bool, 4> split{};
+        std::array<std::size_t, 4> splitLines{};
+        FieldList fields;
+        const std::size_t bodyStart = sample.size() > 1 ? 1 : 0;
+        for (std::size_t s = 0; s < kOrder.size(); ++s) {
+            std::size_t bodyCount = kNone;
+            bool same = true;
+            bool everyLineSplits = true;
+            for (std::size_t i = bodyStart; i < sample.size(); ++i) {
+                SplitFields(sample[i].text, kOrder[s], fields);
+                const std::size_t count = fields.fields.size();
+                if (count >= 2) {
+                    ++splitLines[s];
+                } else {
+                    everyLineSplits = false;
+                }
+                if (bodyCount == kNone) {
+                    bodyCount = count;
+                } else if (count != bodyCount) {
+                    same = false;
+                }
+            }
+            SplitFields(sample.front().text, kOrder[s], fields);
+            const std::size_t headCount = fields.fields.size();
+            split[s] = everyLineSplits;
+            even[s] =
+                everyLineSplits && same && (headCount == bodyCount || headCount + 1 == bodyCount);
+        }
+        constexpr std::size_t kComma = 2;
+        constexpr std::size_t kBlanks = 3;
+        for (std::size_t s = 0; s < kOrder.size(); ++s) {
+            if (s == kComma && even[kBlanks] && DecimalCommasBetweenBlanks(sample, bodyStart)) {
+                return Separator::Blanks;
+            }
+            if (even[s]) {
+                return kOrder[s];
+            }
+        }
+        for (std::size_t s = 0; s < kOrder.size(); ++s) {
+            if (split[s]) {
+                return kOrder[s];
+            }
+        }
+        // No separator splits every line: the one that splits the most, so that the rest
+        // are named as lines with too few fields.
+        std::size_t best = kBlanks;
+        for (std::size_t s = 0; s < kOrder.size(); ++s) {
+            if (splitLines[s] > splitLines[best]) {
+                best = s;
+            }
+        }
+        return kOrder[best];
+    }
+
+    static bool DecimalCommasBetweenBlanks(const std::vector<Line>& sample, std::size_t bodyStart)
+    {
+        bool comma = false;
+        FieldList fields;
+        for (std::size_t i = bodyStart; i < sample.size(); ++i) {
+            SplitFields(sample[i].text, Separator::Blanks, fields);
+            for (std::size_t f = 1; f < fields.fields.size(); ++f) {
+                if (!NumberLike(fields.fields[f])) {
+                    return false;
+                }
+                comma = comma || CommaNumber(fields.fields[f]);
+            }
+        }
+        return comma;
+    }
+
+    // The value of a number field, minding the data's one decimal mark; a problem at
+    // `line` where it is none.
+    std::optional<double> Number(std::string_view field, std::size_t line, std::string_view what)
+    {
+        const bool comma = field.find(',') != std::string_view::npos;
+        const bool point = field.find('.') != std::string_view::npos;
+        if (comma && point && NumberLike(field.substr(0, field.find(',')))) {
+            Problem(line, "the " + std::string(what) + " " + Quoted(field) +
+                              " mixes points and commas: write numbers without thousands "
+                              "separators.");
+            return std::nullopt;
+        }
+        if (comma || point) {
+            const DecimalMark mark = comma ? DecimalMark::Comma : DecimalMark::Point;
+            if (m_mark == DecimalMark::Unknown && NumberLike(field)) {
+                m_mark = mark;
+                m_markLine = line;
+                m_markExample = field;
+                if (mark == DecimalMark::Comma) {
+                    Note(line, NoteKind::DecimalComma,
+                         "decimal commas read as decimal points (" + Quoted(field) + ").");
+                }
+            } else if (m_mark != mark && m_mark != DecimalMark::Unknown && NumberLike(field)) {
+                Problem(line, "the " + std::string(what) + " " + Quoted(field) + " has a decimal " +
+                                  (comma ? "comma" : "point") + ", but line " +
+                                  std::to_string(m_markLine) + " has a decimal " +
+                                  (comma ? "point" : "comma") + " (" + Quoted(m_markExample) +
+                                  "): use one decimal mark throughout.");
+                return std::nullopt;
+            }
+        }
+        std::optional<double> value;
+        if (comma) {
+            std::string pointed(field);
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            value = DecimalValue(pointed);
+        } else {
+            value = DecimalValue(field);
+        }
+        if (!value) {
+            std::string text =
+                "the " + std::string(what) + " " + Quoted(field) + " is not a number";
+            if (SameLetters(field, "NA") || SameLetters(field, "NaN")) {
+                text += " (R writes NA for a value it could not compute): remove the model or "
+                        "give its value.";
+            } else if (field.empty()) {
+                text += ": the field is empty.";
+            } else {
+                text += ".";
+            }
+            Problem(line, std::move(text));
+        }
+        return value;
+    }
+
+    void ReadRow(const Line& line)
+    {
+        if (line.number == m_layout.headerLine) {
+            return;
+        }
+        SplitFields(line.text, m_layout.separator, m_fields);
+        const std::vector<std::string>& fields = m_fields.fields;
+        if (!m_fields.wellQuoted) {
+            const bool open = std::count(line.text.begin(), line.text.end(), '"') % 2 != 0;
+            Problem(line.number, open ? std::string("a quote is left open at the end of the line: "
+                                                    "a name cannot hold a line break, and each "
+                                                    "quote needs its closing quote.")
+                                      : "text follows a closing quote before the next " +
+                                            SeparatorWord(m_layout.separator, false) +
+                                            ": put the whole field inside the quotes.");
+            return;
+        }
+        if (fields.size() < m_layout.fieldsNeeded) {
+            Problem(line.number,
+                    "the line has " + Plural(fields.size(), "field", "fields") +
+                        ", but the BIC is field " + std::to_string(m_layout.bicColumn + 1) +
+                        (m_layout.nameColumn != kNone &&
+                                 m_layout.nameColumn + 1 == m_layout.fieldsNeeded &&
+                                 m_layout.nameColumn > m_layout.bicColumn
+                             ? " and the name field " + std::to_string(m_layout.nameColumn + 1)
+                             : std::string()) +
+                        "; fields are separated by " + SeparatorWord(m_layout.separator, true) +
+                        ".");
+            return;
+        }
+        ModelEntry entry;
+        entry.line = line.number;
+        const std::optional<double> bic = Number(fields[m_layout.bicColumn], line.number, "BIC");
+        if (!bic) {
+            return;
+        }
+        entry.bic = *bic;
+        if (entry.bic == 0.0 && !m_notedZero) {
+            m_notedZero = true;
+            Note(line.number, NoteKind::ZeroBic,
+                 "a BIC of exactly 0, which a fitted model hardly ever has: check the data.", true);
+        }
+        if (m_layout.parameterColumn != kNone) {
+            const std::string& field = fields[m_layout.parameterColumn];
+            if (!field.empty()) {
+                entry.parameters = Number(field, line.number, "number of parameters");
+                if (!entry.parameters) {
+                    return;
+                }
+            }
+        }
+        if (m_layout.priorColumn != kNone) {
+            const std::string& field = fields[m_layout.priorColumn];
+            entry.prior = Number(field, line.number, "prior");
+            if (!entry.prior) {
+                return;
+            }
+            if (!(*entry.prior > 0.0)) {
+                Problem(line.number, "the prior " + Quoted(field) +
+                                         " is not a positive number: a model's prior probability "
+                                         "must be above 0.");
+                return;
+            }
+        }
+        if (m_table.models.size() == m_options.mostModels) {
+            Problem(line.number, "more than " + std::to_string(m_options.mostModels) +
+                                     " models: Selvane compares at most that many at once.");
+            m_stop = true;
+            return;
+        }
+        const std::size_t position = m_table.models.size() + 1;
+        if (m_layout.nameColumn == kNone) {
+            entry.name = "Model " + std::to_string(position);
+        } else if (fields[m_layout.nameColumn].empty()) {
+            entry.name = "Model " + std::to_string(position);
+            Note(line.number, NoteKind::GeneratedNames,
+                 "the model has no name: it is called " + Quoted(entry.name) + ".");
+        } else {
+            entry.name = fields[m_layout.nameColumn];
+        }
+        m_table.models.push_back(std::move(entry));
+    }
+
+    ModelTable Finish()
+    {
+        if (m_table.problems.size() >= kMostProblems && !m_stop) {
+            m_table.problems.back().text +=
+                " Reading stopped here, after " + std::to_string(kMostProblems) + " problems.";
+        }
+        if (!m_table.problems.empty()) {
+            m_table.models.clear();
+            return std::move(m_table);
+        }
+        NoteBlankLines();
+        const std::size_t count = m_table.models.size();
+        if (count < 2) {
+            Problem(count == 1 ? m_table.models.front().line : m_layout.headerLine,
+                    "the data holds " + Plural(count, "model", "models") +
+                        "; a comparison needs at least 2.");
+            m_table.models.clear();
+            return std::move(m_table);
+        }
+        if (m_options.expectedCount && *m_options.expectedCount != count) {
+            const std::size_t expected = *m_options.expectedCount;
+            const std::size_t line = expected < count && expected > 0
+                                         ? m_table.models[expected].line
+                                         : m_table.models.back().line;
+            Note(line, NoteKind::CountDiffers,
+                 "the data holds " + Plural(count, "model", "models") + ", but " +
+                     std::to_string(expected) + (expected == 1 ? " was" : " were") + " asked for.",
+                 true);
+        }
+        NoteRepeats(
+            NoteKind::TiedBic,
+            [](const ModelEntry& a, const ModelEntry& b) { return a.bic < b.bic; },
+            [](const ModelEntry& a, const ModelEntry& b) { return a.bic == b.bic; },
+            [](const ModelEntry& model) {
+                return "the same BIC, " + ShortestDecimal(model.bic) + ": they are tied";
+            });
+        NoteRepeats(
+            NoteKind::SameName,
+            [](const ModelEntry& a, const ModelEntry& b) { return a.name < b.name; },
+            [](const ModelEntry& a, const ModelEntry& b) { return a.name == b.name; },
+            [](const ModelEntry& model) { return "the same name, " + Quoted(model.name); });
+        std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
+                         [](const ReadNote& a, const ReadNote& b) { return a.line < b.line; });
+        return std::move(m_table);
+    }
+
+    void NoteBlankLines()
+    {
+        // Blank lines after the last model are the end of the data, not a sign of anything.
+        const std::size_t lastModel = m_table.models.empty() ? 0 : m_table.models.back().line;
+        std::vector<std::size_t> inside;
+        for (const std::size_t line : m_blankLines) {
+            if (line < lastModel) {
+                inside.push_back(line);
+            }
+        }
+        if (!inside.empty()) {
+            Note(inside.front(), NoteKind::BlankLine,
+                 inside.size() == 1 ? std::string("a blank line among the models, skipped.")
+                                    : "a blank line among the models, skipped, as are " +
+                                          Plural(inside.size() - 1, "more", "more") + ".");
+        }
+    }
+
+    // One note for each group of models that `same` finds alike, at the line of its
+    // second model.
+    template <class Less, class Same, class Describe>
+    void NoteRepeats(NoteKind kind, Less less, Same same, Describe describe)
+    {
+        const std::vector<ModelEntry>& models = m_table.models;
+        std::vector<std::uint32_t> order(models.size());
+        std::iota(order.begin(), order.end(), std::uint32_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return less(models[a], models[b]);
+        });
+        std::size_t groups = 0;
+        std::size_t unlisted = 0;
+        std::size_t firstUnlisted = 0;
+        for (std::size_t start = 0; start < order.size();) {
+            std::size_t end = start + 1;
+            while (end < order.size() && same(models[order[start]], models[order[end]])) {
+                ++end;
+            }
+            if (end - start > 1) {
+                std::vector<std::uint32_t> group(order.begin() + static_cast<std::ptrdiff_t>(start),
+                                                 order.begin() + static_cast<std::ptrdiff_t>(end));
+                std::sort(group.begin(), group.end());
+                if (++groups <= kMostNotesOfAKind) {
+                    Note(models[group[1]].line, kind,
+                         ModelList(group) + " have " + describe(models[group.front()]) + ".");
+                } else if (unlisted++ == 0) {
+                    firstUnlisted = models[group[1]].line;
+                }
+            }
+            start = end;
+        }
+        if (unlisted > 0) {
+            Note(firstUnlisted, kind,
+                 "and " + Plural(unlisted, "more group", "more groups") +
+                     " of models alike in "
+                     "the same way, from this line on.");
+        }
+    }
+
+    std::string ModelList(const std::vector<std::uint32_t>& group) const
+    {
+        const std::size_t shown = std::min(group.size(), kMostModelsNamed);
+        std::string models = "models ";
+        std::string lines = " (lines ";
+        for (std::size_t i = 0; i < shown; ++i) {
+            const std::string separator =
+                i == 0 ? "" : (i + 1 == shown && shown == group.size() ? " and " : ", ");
+            models += separator + std::to_string(group[i] + 1);
+            lines += separator + std::to_string(m_table.models[group[i]].line);
+        }
+        if (shown < group.size()) {
+            const std::string more = " and " + std::to_string(group.size() - shown) + " more";
+            models += more;
+            lines += more;
+        }
+        return models + lines + ")";
+    }
+
+    StreamLineSource& m_source;
+    ReadOptions m_options;
+    ModelTable m_table;
+    Layout m_layout;
+    FieldList m_fields;
+    DecimalMark m_mark = DecimalMark::Unknown;
+    std::size_t m_markLine = 0;
+    std::string m_markExample;
+    std::vector<std::size_t> m_blankLines;
+    std::size_t m_lineNumber = 0;
+    bool m_stop = false;
+    bool m_notedUtf8 = false;
+    bool m_notedZero = false;
+};
+
+// A BIC field as the window reads it is a plain number and nothing after it but blanks;
+// "1.5e3" and "12abc" read as 1.5 and 12, which is not what they meant.
+bool WindowReadsWhole(std::string_view field)
+{
+    const std::size_t length = LeadingNumberLength(field);
+    return length > 0 && IsBlankLine(field.substr(length));
+}
+
+} // namespace
+
+ModelTable ReadModelTable(StreamLineSource& lines, const ReadOptions& options)
+{
+    return CarefulReader(lines, options).Read();
+}
+
+ModelTable ReadModelText(std::string_view text, const ReadOptions& options)
+{
+    TextStream stream(text);
+    StreamLineSource lines(stream);
+    return ReadModelTable(lines, options);
+}
+
+ModelTable ReadLikeWindow(StreamLineSource& lines, int count)
+{
+    ModelTable table;
+    std::size_t inData = 0;
+    for (int k = 0; k < count; ++k) {
+        const bool ended = lines.AtEnd();
+        const std::string line = lines.NextLine();
+        const std::size_t number = static_cast<std::size_t>(k) + 1;
+        const ModelLineFields fields = SplitModelLine(line);
+        const ModelRecord record = RecordFromFields(fields.name, fields.bic);
+        table.models.push_back({record.name, record.bic, std::nullopt, std::nullopt, number});
+        if (ended) {
+            continue;
+        }
+        ++inData;
+        if (IsBlankLine(line)) {
+            table.notes.push_back({number, NoteKind::BlankLine,
+                                   "a blank line among the models reads as a model with no name "
+                                   "and BIC 0.",
+                                   true});
+        } else if (!WindowReadsWhole(fields.bic)) {
+            std::string shown(FirstCodePoints(fields.bic, 24));
+            if (shown.size() < fields.bic.size()) {
+                shown += "...";
+            }
+            table.notes.push_back({number, NoteKind::NotANumber,
+                                   "the BIC field \"" + shown + "\" is not a number.", true});
+        }
+    }
+    if (inData < static_cast<std::size_t>(count)) {
+        // Of the data as a whole: no line of it is missing, lines after it are.
+        table.notes.push_back({0, NoteKind::DataEndsEarly,
+                               "the data ends after " + Plural(inData, "line", "lines") +
+                                   ", but -n asks for " + std::to_string(count) + " models.",
+                               true});
+    }
+    return table;
+}
+
+} // namespace selvane

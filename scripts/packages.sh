@@ -4,7 +4,7 @@ selvane_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  r-base-core
+  r-base-core r-cran-bayestestr r-cran-effectsize r-cran-bbmle r-cran-performance
   clang-format
   clang libclang-rt-14-dev llvm clang-tidy cppcheck
   xvfb xauth x11-utils libxcb1-dev

@@ -151,6 +151,14 @@ std::string ShortestDecimal(double value)
     return {buffer, printed.ptr};
 }
 
+std::string ScientificDecimal(double value, int significant)
+{
+    char buffer[40];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, significant - 1);
+    return {buffer, printed.ptr};
+}
+
 #else
 
 double UnsignedDecimalValue(std::string_view digits)
@@ -191,6 +199,18 @@ std::optional<double> DecimalValue(std::string_view text)
         return std::nullopt;
     }
     return text.front() == '-' ? -value : value;
+}
+
+std::string ScientificDecimal(double value, int significant)
+{
+    char buffer[40];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
+    std::string text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    // A locale other than "C" may have written another decimal point; only "." is ours.
+    if (text.size() > 2 && !IsDigit(text[text.front() == '-' ? 2 : 1]) && significant > 1) {
+        text[text.front() == '-' ? 2 : 1] = '.';
+    }
+    return text;
 }
 
 std::string ShortestDecimal(double value)

@@ -25,6 +25,10 @@ std::string FixedDecimal(double magnitude, int decimals);
 // and for a number beyond the range of a double; a number too small for one reads as 0.
 std::optional<double> DecimalValue(std::string_view text);
 
+// `value` (finite) in exponent form with `significant` digits, as printf's "%.*e" writes
+// it: "3.2e+05", "1.0e-04".
+std::string ScientificDecimal(double value, int significant);
+
 // The shortest decimal text that reads back as exactly `value` (finite), in plain or
 // exponent form, whichever is shorter: "0.1", "1e+300", "-2.5".
 std::string ShortestDecimal(double value);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <utility>
 
 namespace selvane {
 
@@ -93,9 +94,10 @@ std::string_view EvidenceLabel(EvidenceScale scale, double deltaBic)
     return s.labels[s.cutoffCount];
 }
 
-std::variant<EvidenceTable, std::string> EvidenceTable::Compute(std::span<const ModelEntry> models,
+std::variant<EvidenceTable, std::string> EvidenceTable::Compute(const ModelTable& table,
                                                                 const EvidenceSettings& settings)
 {
+    const std::vector<ModelEntry>& models = table.models;
     if (models.size() < 2) {
         return std::string("a comparison needs at least 2 models.");
     }
@@ -105,32 +107,33 @@ std::variant<EvidenceTable, std::string> EvidenceTable::Compute(std::span<const 
     if (!(settings.level > 0.0 && settings.level < 1.0)) {
         return std::string("the confidence level must lie between 0 and 1.");
     }
-    std::size_t withPrior = 0;
     for (const ModelEntry& model : models) {
         if (!std::isfinite(model.bic)) {
             return "the BIC of \"" + model.name + "\" is not a finite number.";
         }
-        if (model.prior) {
-            ++withPrior;
-            if (!(*model.prior > 0.0) || !std::isfinite(*model.prior)) {
-                return "the prior of \"" + model.name + "\" must be a positive number.";
-            }
-        }
     }
-    if (withPrior != 0 && withPrior != models.size()) {
-        return "priors are given for " + std::to_string(withPrior) + " of " +
+    if (!table.priors.empty() && table.priors.size() != models.size()) {
+        return "priors are given for " + std::to_string(table.priors.size()) + " of " +
                std::to_string(models.size()) + " models: give one for every model, or none.";
     }
-    return EvidenceTable(models, settings);
+    for (std::size_t i = 0; i < table.priors.size(); ++i) {
+        if (!(table.priors[i] > 0.0) || !std::isfinite(table.priors[i])) {
+            return "the prior of \"" + models[i].name + "\" must be a positive number.";
+        }
+    }
+    if (!table.parameters.empty() && table.parameters.size() != models.size()) {
+        return std::string("the numbers of parameters do not match the models.");
+    }
+    return EvidenceTable(table, settings);
 }
 
-EvidenceTable::EvidenceTable(std::span<const ModelEntry> models, const EvidenceSettings& settings)
-    : m_models(models), m_settings(settings)
+EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& settings)
+    : m_table(&table), m_settings(settings)
 {
+    const std::vector<ModelEntry>& models = table.models;
     const std::size_t count = models.size();
-    m_priorsGiven = models.front().prior.has_value();
-    m_parametersGiven = std::any_of(models.begin(), models.end(),
-                                    [](const ModelEntry& model) { return model.parameters; });
+    m_priorsGiven = !table.priors.empty();
+    m_logEqualPrior = -std::log(static_cast<double>(count));
 
     m_lowestBic = models.front().bic;
     for (std::size_t i = 1; i < count; ++i) {
@@ -142,60 +145,62 @@ EvidenceTable::EvidenceTable(std::span<const ModelEntry> models, const EvidenceS
     }
     if (m_priorsGiven) {
         // Divided by the largest first, so that no sum of priors overflows.
-        m_largestPrior = 0.0;
-        for (const ModelEntry& model : models) {
-            m_largestPrior = std::max(m_largestPrior, *model.prior);
-        }
+        m_largestPrior = *std::max_element(table.priors.begin(), table.priors.end());
         double sum = 0.0;
-        for (const ModelEntry& model : models) {
-            sum += *model.prior / m_largestPrior;
+        for (const double prior : table.priors) {
+            sum += prior / m_largestPrior;
         }
         m_logPriorSum = std::log(sum);
     }
 
     // ln(prior × exp(-ΔBIC / 2)) for each model, and their log-sum-exp, which normalises.
-    std::vector<double> logWeight(count);
+    // Each model's log weight beside its position, so that ranking sorts contiguous pairs.
+    std::vector<std::pair<double, std::uint32_t>> logWeight(count);
     double largest = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < count; ++i) {
-        logWeight[i] = LogPrior(i) - DeltaBic(i) / 2.0;
-        largest = std::max(largest, logWeight[i]);
+        logWeight[i] = {LogPrior(i) - DeltaBic(i) / 2.0, static_cast<std::uint32_t>(i)};
+        largest = std::max(largest, logWeight[i].first);
     }
     double sum = 0.0;
-    for (const double w : logWeight) {
-        sum += std::exp(w - largest);
+    for (const auto& [weight, position] : logWeight) {
+        sum += std::exp(weight - largest);
     }
     m_logNormaliser = largest + std::log(sum);
 
     // Most probable first; equal posteriors by BIC, then in the order of the data.
-    m_order.resize(count);
-    std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
-    std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (logWeight[a] != logWeight[b]) {
-            return logWeight[a] > logWeight[b];
+    std::sort(logWeight.begin(), logWeight.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first > b.first;
         }
-        if (models[a].bic != models[b].bic) {
-            return models[a].bic < models[b].bic;
+        if (models[a.second].bic != models[b.second].bic) {
+            return models[a.second].bic < models[b.second].bic;
         }
-        return a < b;
+        return a.second < b.second;
     });
+    m_order.resize(count);
     m_rankOf.resize(count);
     m_cumulative.resize(count);
     double cumulative = 0.0;
     m_setSize = count;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t i = m_order[k];
+        const auto [weight, i] = logWeight[k];
+        m_order[k] = i;
         m_rankOf[i] = static_cast<std::uint32_t>(k);
-        cumulative = std::min(1.0, cumulative + std::exp(logWeight[i] - m_logNormaliser));
+        cumulative = std::min(1.0, cumulative + std::exp(weight - m_logNormaliser));
         m_cumulative[k] = k + 1 == count ? 1.0 : cumulative;
         if (m_setSize == count && m_cumulative[k] >= m_settings.level) {
             m_setSize = k + 1;
         }
     }
+    logWeight = {};
 
-    // Ties: equal BICs, found next to each other in BIC order.
+    // Ties: equal BICs, found next to each other in BIC order, which is the order of the
+    // ranks where the priors are equal.
     std::vector<std::uint32_t> byBic(m_order);
-    std::sort(byBic.begin(), byBic.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return models[a].bic < models[b].bic; });
+    if (m_priorsGiven) {
+        std::sort(byBic.begin(), byBic.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return models[a].bic < models[b].bic; });
+    }
     m_tied.assign(count, false);
     for (std::size_t k = 1; k < count; ++k) {
         if (models[byBic[k]].bic == models[byBic[k - 1]].bic) {
@@ -208,7 +213,8 @@ EvidenceTable::EvidenceTable(std::span<const ModelEntry> models, const EvidenceS
 
 double EvidenceTable::DeltaBic(std::size_t position) const
 {
-    const double delta = m_models[position].bic - m_lowestBic;
+    // Adding 0 turns the -0 of equal BICs of 0 and -0 into 0.
+    const double delta = m_table->models[position].bic - m_lowestBic + 0.0;
     // BICs at opposite ends of the double range: the difference is held finite.
     return std::isinf(delta) ? std::numeric_limits<double>::max() : delta;
 }
@@ -216,9 +222,17 @@ double EvidenceTable::DeltaBic(std::size_t position) const
 double EvidenceTable::LogPrior(std::size_t position) const
 {
     if (!m_priorsGiven) {
-        return -std::log(static_cast<double>(m_models.size()));
+        return m_logEqualPrior;
     }
-    return std::log(*m_models[position].prior / m_largestPrior) - m_logPriorSum;
+    return std::log(m_table->priors[position] / m_largestPrior) - m_logPriorSum;
+}
+
+std::optional<double> EvidenceTable::Parameters(std::size_t position) const
+{
+    if (m_table->parameters.empty()) {
+        return std::nullopt;
+    }
+    return m_table->parameters[position];
 }
 
 double EvidenceTable::LogPosterior(std::size_t position) const
@@ -242,8 +256,9 @@ EvidenceRow EvidenceTable::Row(std::size_t rankIndex, std::size_t position) cons
     row.model = position;
     row.rank = rankIndex + 1;
     row.deltaBic = DeltaBic(position);
-    row.prior = std::exp(LogPrior(position));
-    const double logPosterior = LogPosterior(position);
+    const double logPrior = LogPrior(position);
+    row.prior = std::exp(logPrior);
+    const double logPosterior = logPrior - row.deltaBic / 2.0 - m_logNormaliser;
     row.posterior = std::exp(logPosterior);
     row.log10Posterior = logPosterior / std::numbers::ln10;
     row.cumulativePosterior = m_cumulative[rankIndex];

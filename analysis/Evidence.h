@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -74,17 +73,18 @@ struct EvidenceRow {
 // the models and their cumulative posteriors; every row is derived when it is asked for.
 class EvidenceTable {
 public:
-    // A problem worded for the user, or the table. Priors are taken from the models: all
-    // or none must have one, each positive; they are normalised. `models` must outlive
-    // the table.
-    static std::variant<EvidenceTable, std::string> Compute(std::span<const ModelEntry> models,
+    // A problem worded for the user, or the table. The priors are the table's, each
+    // positive, normalised; equal where it has none. `table` must outlive the result.
+    static std::variant<EvidenceTable, std::string> Compute(const ModelTable& table,
                                                             const EvidenceSettings& settings);
 
     std::size_t Size() const { return m_order.size(); }
     const EvidenceSettings& Settings() const { return m_settings; }
-    std::span<const ModelEntry> Models() const { return m_models; }
+    const ModelEntry& Model(std::size_t position) const { return m_table->models[position]; }
+    // The number of parameters of the model at `position`, where the data gives them.
+    std::optional<double> Parameters(std::size_t position) const;
     bool PriorsGiven() const { return m_priorsGiven; }
-    bool ParametersGiven() const { return m_parametersGiven; }
+    bool ParametersGiven() const { return !m_table->parameters.empty(); }
     std::size_t ConfidenceSetSize() const { return m_setSize; }
     std::size_t TiedModels() const { return m_tiedCount; }
 
@@ -94,13 +94,13 @@ public:
     EvidenceRow ByPosition(std::size_t position) const;
 
 private:
-    EvidenceTable(std::span<const ModelEntry> models, const EvidenceSettings& settings);
+    EvidenceTable(const ModelTable& table, const EvidenceSettings& settings);
     EvidenceRow Row(std::size_t rankIndex, std::size_t position) const;
     double LogPosterior(std::size_t position) const;
     double LogPrior(std::size_t position) const;
     double DeltaBic(std::size_t position) const;
 
-    std::span<const ModelEntry> m_models;
+    const ModelTable* m_table;
     EvidenceSettings m_settings;
     std::vector<std::uint32_t> m_order;  // positions by rank
     std::vector<std::uint32_t> m_rankOf; // rank index by position
@@ -110,11 +110,11 @@ private:
     double m_lowestBic = 0.0;
     double m_logPriorSum = 0.0; // ln of the sum of the priors, each divided by the largest
     double m_largestPrior = 1.0;
+    double m_logEqualPrior = 0.0;
     double m_logNormaliser = 0.0;
     std::size_t m_setSize = 0;
     std::size_t m_tiedCount = 0;
     bool m_priorsGiven = false;
-    bool m_parametersGiven = false;
 };
 
 } // namespace selvane

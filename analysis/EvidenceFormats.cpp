@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -22,31 +21,37 @@ constexpr std::string_view kCsvRecordEnd = "\r\n";
 
 // ---- Numbers for people ----------------------------------------------------------------
 
-// "3.2e+434": a number from its log10, with `digits` significant digits, so that numbers
-// far beyond the range of a double still print exactly.
-std::string ExponentText(double log10Value, int digits)
+// "3.2e+434": a number in exponent form with `digits` significant digits, from its double
+// where one holds it, and from its log10 where none does, so that numbers far beyond the
+// range of a double still print exactly.
+std::string ExponentText(double value, double log10Value, int digits)
 {
+    if (value >= 1e-300 && value <= 1e300) {
+        return ScientificDecimal(value, digits);
+    }
     double exponent = std::floor(log10Value);
     std::string mantissa = FixedDecimal(std::pow(10.0, log10Value - exponent), digits - 1);
     if (mantissa.starts_with("10")) {
         exponent += 1.0;
         mantissa = FixedDecimal(1.0, digits - 1);
     }
-    std::string exponentDigits = FixedDecimal(std::fabs(exponent), 0);
+    const std::string exponentDigits = FixedDecimal(std::fabs(exponent), 0);
+    mantissa += exponent < 0 ? "e-" : "e+";
     if (exponentDigits.size() < 2) {
-        exponentDigits.insert(0, "0");
+        mantissa += '0';
     }
-    return mantissa + (exponent < 0 ? "e-" : "e+") + exponentDigits;
+    mantissa += exponentDigits;
+    return mantissa;
 }
 
 // A probability: four decimals, or exponent text below 0.0001 so that nothing tiny shows
-// as a false 0.
-std::string ProbabilityText(double value, double log10Value)
+// as a false 0; `log10Value` is asked for only then.
+template <class Log10> std::string ProbabilityText(double value, Log10 log10Value)
 {
     if (value >= 0.0001) {
         return FixedDecimal(value, 4);
     }
-    return ExponentText(log10Value, 2);
+    return ExponentText(value, log10Value(), 2);
 }
 
 std::string BayesFactorText(const EvidenceRow& row)
@@ -54,7 +59,7 @@ std::string BayesFactorText(const EvidenceRow& row)
     if (row.log10BayesFactor < 4.0) {
         return FixedDecimal(row.bayesFactor, 2);
     }
-    return ExponentText(row.log10BayesFactor, 2);
+    return ExponentText(row.bayesFactor, row.log10BayesFactor, 2);
 }
 
 std::string DeltaText(double delta)
@@ -62,7 +67,7 @@ std::string DeltaText(double delta)
     if (delta < 1e7) {
         return FixedDecimal(delta, 2);
     }
-    return ExponentText(std::log10(delta), 3);
+    return ExponentText(delta, std::log10(delta), 3);
 }
 
 std::string LevelPercent(double level)
@@ -244,45 +249,29 @@ std::string LatexNumber(std::string_view text)
 struct Column {
     std::string_view heading;
     bool number = true; // right-aligned
-    std::function<const std::string&(const ReadableRow&)> cell;
+    const std::string ReadableRow::*cell = nullptr;
 };
 
 // The columns of every table for people but the last, which marks the confidence set.
 std::vector<Column> ReadableColumns(const EvidenceTable& table)
 {
+    static const std::array<Column, 10> kAll = {{{"Rank", true, &ReadableRow::rank},
+                                                 {"Model", false, &ReadableRow::name},
+                                                 {"k", true, &ReadableRow::parameters},
+                                                 {"BIC", true, &ReadableRow::bic},
+                                                 {"ΔBIC", true, &ReadableRow::deltaBic},
+                                                 {"Prior", true, &ReadableRow::prior},
+                                                 {"Posterior", true, &ReadableRow::posterior},
+                                                 {"Cumulative", true, &ReadableRow::cumulative},
+                                                 {"BF", true, &ReadableRow::bayesFactor},
+                                                 {"Evidence", false, &ReadableRow::evidence}}};
     std::vector<Column> columns;
-    columns.push_back({"Rank", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.rank;
-                       }});
-    columns.push_back({"Model", false, [](const ReadableRow& r) -> const std::string& {
-                           return r.name;
-                       }});
-    if (table.ParametersGiven()) {
-        columns.push_back({"k", true, [](const ReadableRow& r) -> const std::string& {
-                               return r.parameters;
-                           }});
+    for (const Column& column : kAll) {
+        // The number of parameters only where the data gives it.
+        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
+            columns.push_back(column);
+        }
     }
-    columns.push_back({"BIC", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.bic;
-                       }});
-    columns.push_back({"ΔBIC", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.deltaBic;
-                       }});
-    columns.push_back({"Prior", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.prior;
-                       }});
-    columns.push_back({"Posterior", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.posterior;
-                       }});
-    columns.push_back({"Cumulative", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.cumulative;
-                       }});
-    columns.push_back({"BF", true, [](const ReadableRow& r) -> const std::string& {
-                           return r.bayesFactor;
-                       }});
-    columns.push_back({"Evidence", false, [](const ReadableRow& r) -> const std::string& {
-                           return r.evidence;
-                       }});
     return columns;
 }
 
@@ -291,6 +280,12 @@ const std::string& SetCell(const ReadableRow& row)
     static const std::string yes = "yes";
     static const std::string no = "no";
     return row.inConfidenceSet ? yes : no;
+}
+
+// A cell of a row: the column's text, or the confidence set's mark for the last column.
+const std::string& Cell(const Column& column, const ReadableRow& row)
+{
+    return column.cell != nullptr ? row.*column.cell : SetCell(row);
 }
 
 // `text` in lines of at most `width` characters, broken at blanks; lines after the first
@@ -315,13 +310,6 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width,
     }
     lines.push_back(line);
     return lines;
-}
-
-std::string Padded(const std::string& text, std::size_t width, bool right)
-{
-    const std::size_t length = CodePointCount(text);
-    const std::string padding(width > length ? width - length : 0, ' ');
-    return right ? padding + text : text + padding;
 }
 
 std::string Caption(const EvidenceTable& table)
@@ -351,36 +339,39 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
 {
     const std::string setHeading = ConfidenceSetHeading(table);
     std::vector<Column> columns = ReadableColumns(table);
-    columns.push_back({"", false, SetCell});
-    const std::size_t setColumn = columns.size() - 1;
+    columns.push_back({setHeading, false, nullptr});
 
     // Two passes, so that no row is kept: the widths first, then the rows.
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = CodePointCount(c == setColumn ? setHeading : std::string(columns[c].heading));
+        widths[c] = CodePointCount(columns[c].heading);
     }
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            widths[c] = std::max(widths[c], CodePointCount(columns[c].cell(row)));
+            widths[c] = std::max(widths[c], CodePointCount(Cell(columns[c], row)));
         }
     }
-    const auto line = [&](const std::function<std::string(std::size_t)>& cell) {
-        std::string text;
+    std::string text;
+    const auto line = [&](const auto& cell) {
+        text.clear();
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0) {
-                text += "  ";
-            }
-            text += Padded(cell(c), widths[c], columns[c].number);
+            const std::string_view content = cell(c);
+            // Numbers are ASCII: one byte a character.
+            const std::size_t length = columns[c].number ? content.size() : CodePointCount(content);
+            const std::size_t padding = widths[c] > length ? widths[c] - length : 0;
+            text.append(c > 0 ? 2 : 0, ' ');
+            text.append(columns[c].number ? padding : 0, ' ');
+            text += content;
+            text.append(columns[c].number ? 0 : padding, ' ');
         }
         while (text.ends_with(' ')) {
             text.pop_back();
         }
-        out << text << kLineEnd;
+        text += kLineEnd;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
     };
-    line([&](std::size_t c) {
-        return c == setColumn ? setHeading : std::string(columns[c].heading);
-    });
+    line([&](std::size_t c) { return columns[c].heading; });
     std::size_t ruleWidth = 2 * (columns.size() - 1);
     for (const std::size_t width : widths) {
         ruleWidth += width;
@@ -388,7 +379,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     out << std::string(ruleWidth, '-') << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
-        line([&](std::size_t c) { return columns[c].cell(row); });
+        line([&](std::size_t c) { return std::string_view(Cell(columns[c], row)); });
     }
     // The texts under the table are as wide as it is, and no narrower than a screen.
     constexpr std::size_t kNarrowest = 80;
@@ -426,7 +417,7 @@ void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "|";
         for (const Column& column : columns) {
-            out << " " << MarkdownEscaped(column.cell(row)) << " |";
+            out << " " << MarkdownEscaped(Cell(column, row)) << " |";
         }
         out << " " << SetCell(row) << " |" << kLineEnd;
     }
@@ -464,7 +455,7 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "    ";
         for (const Column& column : columns) {
-            const std::string& cell = column.cell(row);
+            const std::string& cell = Cell(column, row);
             out << (column.number ? LatexNumber(cell) : LatexEscaped(cell)) << " & ";
         }
         out << SetCell(row) << " \\\\" << kLineEnd;
@@ -488,7 +479,7 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << (row.inConfidenceSet ? "<tr class=\"in-set\">" : "<tr>");
         for (const Column& column : columns) {
-            const std::string text = MarkupEscaped(column.cell(row));
+            const std::string text = MarkupEscaped(Cell(column, row));
             if (column.heading == "Model") {
                 out << "<th scope=\"row\">" << text << "</th>";
             } else {
@@ -520,7 +511,7 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
     std::vector<std::string> names;
     std::size_t longest = 0;
     for (std::size_t k = 1; k <= bars; ++k) {
-        std::string name(table.Models()[table.ByRank(k).model].name);
+        std::string name(table.Model(table.ByRank(k).model).name);
         if (CodePointCount(name) > kLongestName) {
             name = std::string(FirstCodePoints(name, kLongestName - 1)) + "…";
         }
@@ -547,9 +538,11 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
     double restPosterior = 0.0;
     if (rest) {
         restPosterior = 1.0 - table.ByRank(bars).cumulativePosterior;
-        description += " " + std::to_string(table.Size() - bars) +
-                       " more models: " + FixedDecimal(std::max(0.0, restPosterior), 4) +
-                       " together.";
+        description += ' ';
+        description += std::to_string(table.Size() - bars);
+        description += " more models: ";
+        description += FixedDecimal(std::max(0.0, restPosterior), 4);
+        description += " together.";
     }
 
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -625,55 +618,71 @@ void WriteRecords(std::ostream& out, const EvidenceTable& table, TableFormat for
     const bool json = format == TableFormat::Json;
     const char separator = format == TableFormat::Csv ? ',' : '\t';
     const std::string_view recordEnd = format == TableFormat::Csv ? kCsvRecordEnd : kLineEnd;
+    // One record at a time, built in one string and written at once.
+    std::string record;
+    std::size_t field = 0;
+    const auto append = [&](std::string_view value) {
+        if (json) {
+            record += field == 0 ? "  {" : ", ";
+            record += JsonString(kFieldNames[field]);
+            record += ": ";
+        } else if (field > 0) {
+            record += separator;
+        }
+        record += value;
+        ++field;
+    };
     const auto text = [&](std::string_view value) {
-        return json ? JsonString(value)
-                    : (format == TableFormat::Csv ? CsvField(value) : TsvField(value));
+        append(json ? JsonString(value)
+                    : (format == TableFormat::Csv ? CsvField(value) : TsvField(value)));
     };
     const auto number = [&](double value) {
-        return json ? JsonNumber(value) : DelimitedNumber(value);
+        append(json ? JsonNumber(value) : DelimitedNumber(value));
     };
     const auto flag = [&](bool value) {
-        return std::string(json ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
+        append(json ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
     };
 
     if (json) {
-        out << "[" << kLineEnd;
+        record = "[";
+        record += kLineEnd;
     } else {
-        for (std::size_t f = 0; f < kFieldNames.size(); ++f) {
-            out << (f > 0 ? std::string(1, separator) : std::string()) << kFieldNames[f];
+        for (const std::string_view name : kFieldNames) {
+            append(name);
         }
-        out << recordEnd;
+        record += recordEnd;
     }
-    std::array<std::string, kFieldNames.size()> values;
+    out << record;
     for (std::size_t i = 0; i < table.Size(); ++i) {
         const EvidenceRow row = byRank ? table.ByRank(i + 1) : table.ByPosition(i);
-        const ModelEntry& model = table.Models()[row.model];
-        values = {std::to_string(row.rank),
-                  text(model.name),
-                  number(model.bic),
-                  number(row.deltaBic),
-                  number(row.posterior),
-                  number(row.bayesFactor),
-                  number(row.log10BayesFactor),
-                  number(row.cumulativePosterior),
-                  text(row.evidence),
-                  model.parameters ? number(*model.parameters) : (json ? "null" : ""),
-                  number(row.prior),
-                  number(row.log10Posterior),
-                  flag(row.inConfidenceSet),
-                  flag(row.tied)};
-        if (json) {
-            out << "  {";
-            for (std::size_t f = 0; f < values.size(); ++f) {
-                out << (f > 0 ? ", " : "") << JsonString(kFieldNames[f]) << ": " << values[f];
-            }
-            out << (i + 1 < table.Size() ? "}," : "}") << kLineEnd;
+        const std::optional<double> parameters = table.Parameters(row.model);
+        record.clear();
+        field = 0;
+        append(std::to_string(row.rank));
+        text(table.Model(row.model).name);
+        number(table.Model(row.model).bic);
+        number(row.deltaBic);
+        number(row.posterior);
+        number(row.bayesFactor);
+        number(row.log10BayesFactor);
+        number(row.cumulativePosterior);
+        text(row.evidence);
+        if (parameters) {
+            number(*parameters);
         } else {
-            for (std::size_t f = 0; f < values.size(); ++f) {
-                out << (f > 0 ? std::string(1, separator) : std::string()) << values[f];
-            }
-            out << recordEnd;
+            append(json ? "null" : "");
         }
+        number(row.prior);
+        number(row.log10Posterior);
+        flag(row.inConfidenceSet);
+        flag(row.tied);
+        if (json) {
+            record += i + 1 < table.Size() ? "}," : "}";
+            record += kLineEnd;
+        } else {
+            record += recordEnd;
+        }
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
     }
     if (json) {
         out << "]" << kLineEnd;
@@ -719,17 +728,18 @@ std::optional<TableFormat> FormatNamed(std::string_view key)
 
 ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
 {
-    const ModelEntry& model = table.Models()[row.model];
+    const ModelEntry& model = table.Model(row.model);
+    const std::optional<double> parameters = table.Parameters(row.model);
     ReadableRow readable;
     readable.rank = std::to_string(row.rank) + (row.tied ? "=" : "");
     readable.name = model.name;
-    readable.parameters = model.parameters ? ShortestDecimal(*model.parameters) : std::string();
-    readable.bic = ShortestDecimal(model.bic);
+    readable.parameters = parameters ? ShortestDecimal(*parameters) : std::string();
+    readable.bic = ShortestDecimal(model.bic + 0.0); // a BIC of -0 is 0 to a reader
     readable.deltaBic = DeltaText(row.deltaBic);
-    readable.prior = ProbabilityText(row.prior, std::log10(row.prior));
-    readable.posterior = ProbabilityText(row.posterior, row.log10Posterior);
-    readable.cumulative =
-        ProbabilityText(row.cumulativePosterior, std::log10(row.cumulativePosterior));
+    readable.prior = ProbabilityText(row.prior, [&] { return std::log10(row.prior); });
+    readable.posterior = ProbabilityText(row.posterior, [&] { return row.log10Posterior; });
+    readable.cumulative = ProbabilityText(row.cumulativePosterior,
+                                          [&] { return std::log10(row.cumulativePosterior); });
     readable.bayesFactor = BayesFactorText(row);
     readable.evidence = std::string(row.evidence);
     readable.inConfidenceSet = row.inConfidenceSet;

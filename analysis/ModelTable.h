@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,7 @@ namespace selvane {
 struct ModelEntry {
     std::string name;
     double bic = 0.0;
-    std::optional<double> parameters; // a df or k column, where the table has one
-    std::optional<double> prior;      // as given, before the priors are normalised
-    std::size_t line = 0;             // the line of the data it came from, from 1
+    std::size_t line = 0; // the line of the data it came from, from 1
 };
 
 // What a note is about, for callers that react to some of them: the web page words its
@@ -50,7 +47,12 @@ struct ReadNote {
 // The models of a file or a pasted text, with what the reader noticed on the way.
 struct ModelTable {
     std::vector<ModelEntry> models; // in the order of the data
-    std::vector<ReadNote> notes;    // in the order they were found
+    // The columns that not every table has, each empty or one value per model: the number
+    // of parameters (a df or k column) and the prior probabilities as given, before they
+    // are normalised. Kept apart, so that a model costs no room for columns it lacks.
+    std::vector<double> parameters;
+    std::vector<double> priors;
+    std::vector<ReadNote> notes; // in the order they were found
     // Each stops the table: the models are to be compared only when there is none.
     std::vector<ReadNote> problems;
 

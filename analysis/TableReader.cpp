@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -150,15 +151,13 @@ public:
     ModelTable Read()
     {
         std::vector<Line> sample;
-        while (sample.size() < kSampleLines) {
-            std::optional<Line> line = NextLine();
-            if (!line) {
-                break;
-            }
-            if (!IsBlankLine(line->text)) {
-                sample.push_back(std::move(*line));
+        Line line;
+        while (sample.size() < kSampleLines && NextLine(line)) {
+            if (!IsBlankLine(line.text)) {
+                m_blanks.Text();
+                sample.push_back(line);
             } else if (!sample.empty()) {
-                m_blankLines.push_back(line->number);
+                m_blanks.Blank(line.number);
             }
         }
         if (Stopped()) {
@@ -171,19 +170,20 @@ public:
         if (!Settle(sample)) {
             return Finish();
         }
-        for (const Line& line : sample) {
-            ReadRow(line);
+        for (const Line& model : sample) {
+            ReadRow(model);
             if (Stopped()) {
                 return Finish();
             }
         }
-        sample.clear();
-        while (std::optional<Line> line = NextLine()) {
-            if (IsBlankLine(line->text)) {
-                m_blankLines.push_back(line->number);
+        sample = {};
+        while (NextLine(line)) {
+            if (IsBlankLine(line.text)) {
+                m_blanks.Blank(line.number);
                 continue;
             }
-            ReadRow(*line);
+            m_blanks.Text();
+            ReadRow(line);
             if (Stopped()) {
                 break;
             }
@@ -209,40 +209,40 @@ private:
         m_table.notes.push_back({line, kind, std::move(text), false, true});
     }
 
-    // The next line that holds text, with its number; nothing at the end, or where a
-    // line shows that this is not a table at all (binary data, UTF-16, a huge line).
-    std::optional<Line> NextLine()
+    // The next line into `line`, with its number; false at the end, or where a line shows
+    // that this is not a table at all (binary data, UTF-16, a huge line).
+    bool NextLine(Line& line)
     {
         if (m_stop) {
-            return std::nullopt;
+            return false;
         }
         const bool atEnd = m_source.AtEnd();
-        std::optional<Line> line;
         if (!atEnd) {
-            line = Line{m_source.NextLine(), m_lineNumber + 1};
+            m_source.NextLine(line.text);
+            line.number = m_lineNumber + 1;
         }
         if (m_source.ReadFailed()) {
             // A line cut short by the error is not one of the data's.
             Problem(0, "the data could not be read to the end: reading failed after line " +
                            std::to_string(m_lineNumber) + ".");
             m_stop = true;
-            return std::nullopt;
+            return false;
         }
         if (atEnd) {
-            return std::nullopt;
+            return false;
         }
         ++m_lineNumber;
         if (m_source.LastLineCut()) {
-            Problem(line->number, "the line is longer than 64 KiB, which no table of models "
-                                  "needs: is this the data file?");
+            Problem(line.number, "the line is longer than 64 KiB, which no table of models "
+                                 "needs: is this the data file?");
             m_stop = true;
-            return std::nullopt;
+            return false;
         }
-        if (!CheckText(*line)) {
+        if (!CheckText(line)) {
             m_stop = true;
-            return std::nullopt;
+            return false;
         }
-        return line;
+        return true;
     }
 
     // Control characters never stand in a table of text; NUL bytes in every other place
@@ -274,7 +274,7 @@ private:
             return false;
         }
         const std::size_t replaced = CountOf(line.text, kReplacement);
-        if (controls > 0 || replaced * 3 > CodePointCount(line.text)) {
+        if (controls > 0 || (replaced > 0 && replaced * 3 > CodePointCount(line.text))) {
             Problem(line.number, "the line holds binary data, not text: is this the data file? "
                                  "Selvane reads text tables of model names and BICs.");
             return false;
@@ -663,6 +663,12 @@ private:
                         ".");
             return;
         }
+        if (m_table.models.size() == m_options.mostModels) {
+            Problem(line.number, "more than " + std::to_string(m_options.mostModels) +
+                                     " models: Selvane compares at most that many at once.");
+            m_stop = true;
+            return;
+        }
         ModelEntry entry;
         entry.line = line.number;
         const std::optional<double> bic = Number(fields[m_layout.bicColumn], line.number, "BIC");
@@ -675,33 +681,27 @@ private:
             Note(line.number, NoteKind::ZeroBic,
                  "a BIC of exactly 0, which a fitted model hardly ever has: check the data.", true);
         }
+        std::optional<double> parameters;
         if (m_layout.parameterColumn != kNone) {
-            const std::string& field = fields[m_layout.parameterColumn];
-            if (!field.empty()) {
-                entry.parameters = Number(field, line.number, "number of parameters");
-                if (!entry.parameters) {
-                    return;
-                }
-            }
-        }
-        if (m_layout.priorColumn != kNone) {
-            const std::string& field = fields[m_layout.priorColumn];
-            entry.prior = Number(field, line.number, "prior");
-            if (!entry.prior) {
+            parameters =
+                Number(fields[m_layout.parameterColumn], line.number, "number of parameters");
+            if (!parameters) {
                 return;
             }
-            if (!(*entry.prior > 0.0)) {
+        }
+        std::optional<double> prior;
+        if (m_layout.priorColumn != kNone) {
+            const std::string& field = fields[m_layout.priorColumn];
+            prior = Number(field, line.number, "prior");
+            if (!prior) {
+                return;
+            }
+            if (!(*prior > 0.0)) {
                 Problem(line.number, "the prior " + Quoted(field) +
                                          " is not a positive number: a model's prior probability "
                                          "must be above 0.");
                 return;
             }
-        }
-        if (m_table.models.size() == m_options.mostModels) {
-            Problem(line.number, "more than " + std::to_string(m_options.mostModels) +
-                                     " models: Selvane compares at most that many at once.");
-            m_stop = true;
-            return;
         }
         const std::size_t position = m_table.models.size() + 1;
         if (m_layout.nameColumn == kNone) {
@@ -714,6 +714,12 @@ private:
             entry.name = fields[m_layout.nameColumn];
         }
         m_table.models.push_back(std::move(entry));
+        if (parameters) {
+            m_table.parameters.push_back(*parameters);
+        }
+        if (prior) {
+            m_table.priors.push_back(*prior);
+        }
     }
 
     ModelTable Finish()
@@ -724,6 +730,8 @@ private:
         }
         if (!m_table.problems.empty()) {
             m_table.models.clear();
+            m_table.parameters.clear();
+            m_table.priors.clear();
             return std::move(m_table);
         }
         NoteBlankLines();
@@ -733,6 +741,8 @@ private:
                     "the data holds " + Plural(count, "model", "models") +
                         "; a comparison needs at least 2.");
             m_table.models.clear();
+            m_table.parameters.clear();
+            m_table.priors.clear();
             return std::move(m_table);
         }
         if (m_options.expectedCount && *m_options.expectedCount != count) {
@@ -745,16 +755,20 @@ private:
                      std::to_string(expected) + (expected == 1 ? " was" : " were") + " asked for.",
                  true);
         }
+        std::vector<std::pair<double, std::uint32_t>> bics(m_table.models.size());
+        std::vector<std::pair<std::size_t, std::uint32_t>> names(m_table.models.size());
+        for (std::uint32_t i = 0; i < m_table.models.size(); ++i) {
+            bics[i] = {m_table.models[i].bic, i};
+            names[i] = {std::hash<std::string>{}(m_table.models[i].name), i};
+        }
         NoteRepeats(
-            NoteKind::TiedBic,
-            [](const ModelEntry& a, const ModelEntry& b) { return a.bic < b.bic; },
-            [](const ModelEntry& a, const ModelEntry& b) { return a.bic == b.bic; },
+            NoteKind::TiedBic, std::move(bics),
+            [](const ModelEntry&, const ModelEntry&) { return true; },
             [](const ModelEntry& model) {
                 return "the same BIC, " + ShortestDecimal(model.bic) + ": they are tied";
             });
         NoteRepeats(
-            NoteKind::SameName,
-            [](const ModelEntry& a, const ModelEntry& b) { return a.name < b.name; },
+            NoteKind::SameName, std::move(names),
             [](const ModelEntry& a, const ModelEntry& b) { return a.name == b.name; },
             [](const ModelEntry& model) { return "the same name, " + Quoted(model.name); });
         std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
@@ -765,44 +779,52 @@ private:
     void NoteBlankLines()
     {
         // Blank lines after the last model are the end of the data, not a sign of anything.
-        const std::size_t lastModel = m_table.models.empty() ? 0 : m_table.models.back().line;
-        std::vector<std::size_t> inside;
-        for (const std::size_t line : m_blankLines) {
-            if (line < lastModel) {
-                inside.push_back(line);
-            }
-        }
-        if (!inside.empty()) {
-            Note(inside.front(), NoteKind::BlankLine,
-                 inside.size() == 1 ? std::string("a blank line among the models, skipped.")
-                                    : "a blank line among the models, skipped, as are " +
-                                          Plural(inside.size() - 1, "more", "more") + ".");
+        const std::size_t inside = m_blanks.total - m_blanks.sinceText;
+        if (inside > 0) {
+            Note(m_blanks.first, NoteKind::BlankLine,
+                 inside == 1 ? std::string("a blank line among the models, skipped.")
+                             : "a blank line among the models, skipped, as are " +
+                                   Plural(inside - 1, "more", "more") + ".");
         }
     }
 
-    // One note for each group of models that `same` finds alike, at the line of its
-    // second model.
-    template <class Less, class Same, class Describe>
-    void NoteRepeats(NoteKind kind, Less less, Same same, Describe describe)
+    // One note for each group of models with equal keys that `same` finds alike, at the
+    // line of its second model. The keys stand in contiguous pairs with each model's
+    // position, so that sorting them is quick.
+    template <class Key, class Same, class Describe>
+    void NoteRepeats(NoteKind kind, std::vector<std::pair<Key, std::uint32_t>> keyed, Same same,
+                     Describe describe)
     {
         const std::vector<ModelEntry>& models = m_table.models;
-        std::vector<std::uint32_t> order(models.size());
-        std::iota(order.begin(), order.end(), std::uint32_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return less(models[a], models[b]);
-        });
+        // By key, then by position: each group comes in the order of the data.
+        std::sort(keyed.begin(), keyed.end());
         std::size_t groups = 0;
         std::size_t unlisted = 0;
         std::size_t firstUnlisted = 0;
-        for (std::size_t start = 0; start < order.size();) {
+        std::vector<std::uint32_t> group;
+        std::vector<bool> taken;
+        for (std::size_t start = 0; start < keyed.size();) {
             std::size_t end = start + 1;
-            while (end < order.size() && same(models[order[start]], models[order[end]])) {
+            while (end < keyed.size() && keyed[end].first == keyed[start].first) {
                 ++end;
             }
-            if (end - start > 1) {
-                std::vector<std::uint32_t> group(order.begin() + static_cast<std::ptrdiff_t>(start),
-                                                 order.begin() + static_cast<std::ptrdiff_t>(end));
-                std::sort(group.begin(), group.end());
+            // Equal keys may still hold models that differ (names with the same hash).
+            taken.assign(end - start, false);
+            for (std::size_t first = start; first < end; ++first) {
+                if (taken[first - start]) {
+                    continue;
+                }
+                group.assign(1, keyed[first].second);
+                for (std::size_t other = first + 1; other < end; ++other) {
+                    if (!taken[other - start] &&
+                        same(models[keyed[first].second], models[keyed[other].second])) {
+                        taken[other - start] = true;
+                        group.push_back(keyed[other].second);
+                    }
+                }
+                if (group.size() < 2) {
+                    continue;
+                }
                 if (++groups <= kMostNotesOfAKind) {
                     Note(models[group[1]].line, kind,
                          ModelList(group) + " have " + describe(models[group.front()]) + ".");
@@ -815,8 +837,7 @@ private:
         if (unlisted > 0) {
             Note(firstUnlisted, kind,
                  "and " + Plural(unlisted, "more group", "more groups") +
-                     " of models alike in "
-                     "the same way, from this line on.");
+                     " of models alike in the same way, from this line on.");
         }
     }
 
@@ -847,7 +868,22 @@ private:
     DecimalMark m_mark = DecimalMark::Unknown;
     std::size_t m_markLine = 0;
     std::string m_markExample;
-    std::vector<std::size_t> m_blankLines;
+    // The blank lines after the first line of text, counted rather than kept, so that a
+    // file of blank lines costs no memory.
+    struct BlankLines {
+        std::size_t first = 0;
+        std::size_t total = 0;
+        std::size_t sinceText = 0; // since the last line of text
+
+        void Blank(std::size_t line)
+        {
+            first = total == 0 ? line : first;
+            ++total;
+            ++sinceText;
+        }
+        void Text() { sinceText = 0; }
+    };
+    BlankLines m_blanks;
     std::size_t m_lineNumber = 0;
     bool m_stop = false;
     bool m_notedUtf8 = false;
@@ -886,7 +922,7 @@ ModelTable ReadLikeWindow(StreamLineSource& lines, int count)
         const std::size_t number = static_cast<std::size_t>(k) + 1;
         const ModelLineFields fields = SplitModelLine(line);
         const ModelRecord record = RecordFromFields(fields.name, fields.bic);
-        table.models.push_back({record.name, record.bic, std::nullopt, std::nullopt, number});
+        table.models.push_back({record.name, record.bic, number});
         if (ended) {
             continue;
         }

@@ -83,7 +83,14 @@ bool StreamLineSource::AtEnd()
 
 std::string StreamLineSource::NextLine()
 {
-    std::string head;
+    std::string line;
+    NextLine(line);
+    return line;
+}
+
+void StreamLineSource::NextLine(std::string& head)
+{
+    head.clear();
     m_lastCut = false;
     while (m_pos < m_end || Fill()) {
         if (m_afterCr) {
@@ -109,7 +116,11 @@ std::string StreamLineSource::NextLine()
         m_pos = static_cast<std::size_t>(stop + 1 - m_chunk.get());
         break;
     }
-    return RepairUtf8(head);
+    // Most lines are ASCII, which needs no repair.
+    if (!std::all_of(head.begin(), head.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        head = RepairUtf8(head);
+    }
 }
 
 TextStream::Buffer::Buffer(std::string_view text)

@@ -42,12 +42,14 @@ std::string Placed(const std::string& file, const ReadNote& note, std::string_vi
 // The priors of --prior on the models they name. Where some models are not named and
 // the data gives no priors, the named ones are probabilities and the others share the
 // rest equally; otherwise every model has a prior, and they are normalised later.
-std::optional<std::string> ApplyPriors(const Options& options, std::vector<ModelEntry>& models)
+std::optional<std::string> ApplyPriors(const Options& options, ModelTable& table)
 {
     if (options.priors.empty()) {
         return std::nullopt;
     }
-    const bool fromData = models.front().prior.has_value();
+    const std::vector<ModelEntry>& models = table.models;
+    const bool fromData = !table.priors.empty();
+    std::vector<double> priors = fromData ? table.priors : std::vector<double>(models.size());
     std::vector<bool> named(models.size(), false);
     double namedSum = 0.0;
     for (const auto& [name, prior] : options.priors) {
@@ -59,7 +61,7 @@ std::optional<std::string> ApplyPriors(const Options& options, std::vector<Model
                     namedSum += prior;
                 }
                 named[i] = true;
-                models[i].prior = prior;
+                priors[i] = prior;
             }
         }
         if (matches != 1) {
@@ -70,20 +72,20 @@ std::optional<std::string> ApplyPriors(const Options& options, std::vector<Model
         }
     }
     const auto unnamed = static_cast<std::size_t>(std::count(named.begin(), named.end(), false));
-    if (unnamed == 0 || fromData) {
-        return std::nullopt;
-    }
-    if (!(namedSum < 1.0)) {
-        return "the priors given with --prior add up to " + std::to_string(namedSum) +
-               ", which leaves nothing for the " + std::to_string(unnamed) +
-               " models not named: give priors below 1 in all, or one for every model.";
-    }
-    const double share = (1.0 - namedSum) / static_cast<double>(unnamed);
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (!named[i]) {
-            models[i].prior = share;
+    if (unnamed > 0 && !fromData) {
+        if (!(namedSum < 1.0)) {
+            return "the priors given with --prior add up to " + std::to_string(namedSum) +
+                   ", which leaves nothing for the " + std::to_string(unnamed) +
+                   " models not named: give priors below 1 in all, or one for every model.";
+        }
+        const double share = (1.0 - namedSum) / static_cast<double>(unnamed);
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            if (!named[i]) {
+                priors[i] = share;
+            }
         }
     }
+    table.priors = std::move(priors);
     return std::nullopt;
 }
 
@@ -181,11 +183,11 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
     if (!options.format && !options.methods) {
         return PrintReport(options, table.models, streams, now);
     }
-    if (const auto problem = ApplyPriors(options, table.models)) {
+    if (const auto problem = ApplyPriors(options, table)) {
         WriteMessage(streams.err, std::string(kProgram) + ": " + *problem);
         return kExitDataProblem;
     }
-    auto computed = EvidenceTable::Compute(table.models, options.evidence);
+    auto computed = EvidenceTable::Compute(table, options.evidence);
     if (const auto* problem = std::get_if<std::string>(&computed)) {
         WriteMessage(streams.err, options.file + ": " + *problem);
         return kExitDataProblem;

@@ -14,21 +14,22 @@
 namespace selvane {
 namespace {
 
-std::vector<ModelEntry> Models(const std::vector<double>& bics)
+ModelTable Models(const std::vector<double>& bics)
 {
-    std::vector<ModelEntry> models;
+    ModelTable table;
     for (std::size_t i = 0; i < bics.size(); ++i) {
-        models.push_back({"m" + std::to_string(i + 1), bics[i], std::nullopt, std::nullopt, i + 1});
+        table.models.push_back({"m" + std::to_string(i + 1), bics[i], i + 1});
     }
-    return models;
+    return table;
 }
 
-EvidenceTable Table(const std::vector<ModelEntry>& models, EvidenceSettings settings = {})
+EvidenceTable Table(const ModelTable& models, EvidenceSettings settings = {})
 {
     auto computed = EvidenceTable::Compute(models, settings);
     if (const auto* problem = std::get_if<std::string>(&computed)) {
         ADD_FAILURE() << *problem;
-        return std::get<EvidenceTable>(EvidenceTable::Compute(Models({1, 2}), {}));
+        static const ModelTable two = Models({1, 2});
+        return std::get<EvidenceTable>(EvidenceTable::Compute(two, {}));
     }
     return std::get<EvidenceTable>(std::move(computed));
 }
@@ -79,10 +80,11 @@ TEST(EvidenceTest, ExtremesStayExactInLogSpace)
         {"a Bayes factor just below the exponent form", {0, 18.42}, "9996.60", "0.0001", "18.42"},
         {"a posterior just below 0.0001", {0, 18.43}, "1.0e+04", "1.0e-04", "18.43"},
         {"ties at the top", {5, 5, 5}, "1.00", "0.3333", "0.00"},
+        {"0 and -0", {0.0, -0.0}, "1.00", "0.5000", "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
-        const std::vector<ModelEntry> models = Models(c.bics);
+        const ModelTable models = Models(c.bics);
         const EvidenceTable table = Table(models);
         ExpectSound(table);
         const ReadableRow far = Readable(table, table.ByRank(table.Size()));
@@ -96,7 +98,7 @@ TEST(EvidenceTest, ExtremesStayExactInLogSpace)
 
 TEST(EvidenceTest, ProgramsGetTheDoublesAndTheirDocumentedForms)
 {
-    const std::vector<ModelEntry> models = Models({100, 2100});
+    const ModelTable models = Models({100, 2100});
     const EvidenceTable table = Table(models);
     const EvidenceRow far = table.ByRank(2);
     EXPECT_EQ(far.posterior, 0.0);
@@ -122,22 +124,20 @@ TEST(EvidenceTest, ProgramsGetTheDoublesAndTheirDocumentedForms)
 
 TEST(EvidenceTest, PriorsAreNormalisedAndRankTheModels)
 {
-    std::vector<ModelEntry> models = Models({10, 11, 14});
-    models[0].prior = 1;
-    models[1].prior = 8;
-    models[2].prior = 1;
+    ModelTable models = Models({10, 11, 14});
+    models.priors = {1, 8, 1};
     const EvidenceTable table = Table(models);
     EXPECT_TRUE(table.PriorsGiven());
     double weights[3];
     double sum = 0.0;
     for (std::size_t i = 0; i < 3; ++i) {
-        weights[i] = *models[i].prior * std::exp(-(models[i].bic - 10) / 2.0);
+        weights[i] = models.priors[i] * std::exp(-(models.models[i].bic - 10) / 2.0);
         sum += weights[i];
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const EvidenceRow row = table.ByPosition(i);
         EXPECT_NEAR(row.posterior, weights[i] / sum, 1e-15);
-        EXPECT_NEAR(row.prior, *models[i].prior / 10.0, 1e-15);
+        EXPECT_NEAR(row.prior, models.priors[i] / 10.0, 1e-15);
     }
     // m2 is most probable, but ΔBIC, the Bayes factor and the reference stay with the
     // smallest BIC, m1.
@@ -150,7 +150,7 @@ TEST(EvidenceTest, PriorsAreNormalisedAndRankTheModels)
 TEST(EvidenceTest, ConfidenceSetIsTheFewestTopModelsReachingTheLevel)
 {
     // Posteriors 0.6262, 0.3668 and 0.0070.
-    const std::vector<ModelEntry> models = Models({170.43, 162.52, 161.45});
+    const ModelTable models = Models({170.43, 162.52, 161.45});
     const struct {
         double level;
         std::size_t size;
@@ -203,16 +203,15 @@ TEST(EvidenceTest, LabelsFollowTheirScaleAndTakeTheLowerLabelOnACutOff)
 
 TEST(EvidenceTest, RefusesWhatCannotBeCompared)
 {
-    std::vector<ModelEntry> partial = Models({1, 2, 3});
-    partial[0].prior = 0.5;
-    std::vector<ModelEntry> zero = Models({1, 2});
-    zero[0].prior = 0.0;
-    zero[1].prior = 1.0;
-    std::vector<ModelEntry> nan = Models({1, 2});
-    nan[1].bic = std::numeric_limits<double>::quiet_NaN();
+    ModelTable partial = Models({1, 2, 3});
+    partial.priors = {0.5};
+    ModelTable zero = Models({1, 2});
+    zero.priors = {0.0, 1.0};
+    ModelTable nan = Models({1, 2});
+    nan.models[1].bic = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* meaning;
-        std::vector<ModelEntry> models;
+        ModelTable models;
         double level;
         std::string part;
     } cases[] = {
@@ -233,7 +232,7 @@ TEST(EvidenceTest, RefusesWhatCannotBeCompared)
 
 TEST(EvidenceTest, TiesAreFlagged)
 {
-    const std::vector<ModelEntry> models = Models({12, 10, 12, 11});
+    const ModelTable models = Models({12, 10, 12, 11});
     const EvidenceTable table = Table(models);
     EXPECT_EQ(table.TiedModels(), 2u);
     EXPECT_TRUE(table.ByPosition(0).tied);
@@ -248,8 +247,8 @@ TEST(EvidenceTest, TiesAreFlagged)
 
 TEST(EvidenceFormatsTest, EachFormatEscapesNamesForItsReader)
 {
-    std::vector<ModelEntry> models = Models({10, 12});
-    models[0].name = "a|b_<c>&\"d\"";
+    ModelTable models = Models({10, 12});
+    models.models[0].name = "a|b_<c>&\"d\"";
     const EvidenceTable table = Table(models);
     const struct {
         TableFormat format;
@@ -272,7 +271,7 @@ TEST(EvidenceFormatsTest, EachFormatEscapesNamesForItsReader)
 
 TEST(EvidenceFormatsTest, LatexWritesPowersOfTen)
 {
-    const std::vector<ModelEntry> models = Models({100, 2100});
+    const ModelTable models = Models({100, 2100});
     const std::string latex = EvidenceText(Table(models), TableFormat::Latex);
     EXPECT_NE(latex.find("$2.0 \\times 10^{434}$"), std::string::npos) << latex;
     EXPECT_NE(latex.find("$5.1 \\times 10^{-435}$"), std::string::npos);
@@ -285,7 +284,7 @@ TEST(EvidenceFormatsTest, ChartIsAccessibleDeterministicAndStyleFree)
     for (int i = 0; i < 40; ++i) {
         bics.push_back(100 + i * 0.5);
     }
-    const std::vector<ModelEntry> models = Models(bics);
+    const ModelTable models = Models(bics);
     const EvidenceTable table = Table(models);
     const std::string svg = EvidenceText(table, TableFormat::Svg);
     EXPECT_EQ(svg, EvidenceText(table, TableFormat::Svg));
@@ -302,9 +301,9 @@ TEST(EvidenceFormatsTest, ChartIsAccessibleDeterministicAndStyleFree)
 
 TEST(EvidenceFormatsTest, TextTableAlignsColumnsAndCarriesTheNotes)
 {
-    std::vector<ModelEntry> models = Models({161.45, 162.52, 170.43});
-    models[0].name = "Ünïcödé";
-    models[0].parameters = 5;
+    ModelTable models = Models({161.45, 162.52, 170.43});
+    models.models[0].name = "Ünïcödé";
+    models.parameters = {5, 4, 3};
     const EvidenceTable table = Table(models);
     const ReadNote note{1, NoteKind::Header, "a header, skipped.", false};
     const std::string text = EvidenceText(table, TableFormat::Text, {false, std::span(&note, 1)});
@@ -321,7 +320,7 @@ TEST(EvidenceFormatsTest, TextTableAlignsColumnsAndCarriesTheNotes)
 
 TEST(EvidenceFormatsTest, MethodsCiteWhatTheyUse)
 {
-    const std::vector<ModelEntry> models = Models({10, 12});
+    const ModelTable models = Models({10, 12});
     const struct {
         EvidenceScale scale;
         const char* cited;

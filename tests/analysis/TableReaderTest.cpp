@@ -51,22 +51,14 @@ TEST_P(CarefulReaderTest, ReadsWhatTheDataMeant)
     }
     std::vector<std::string> names;
     std::vector<double> bics;
-    std::vector<double> parameters;
-    std::vector<double> priors;
     for (const ModelEntry& model : table.models) {
         names.push_back(model.name);
         bics.push_back(model.bic);
-        if (model.parameters) {
-            parameters.push_back(*model.parameters);
-        }
-        if (model.prior) {
-            priors.push_back(*model.prior);
-        }
     }
     EXPECT_EQ(names, c.names);
     EXPECT_EQ(bics, c.bics);
-    EXPECT_EQ(parameters, c.parameters);
-    EXPECT_EQ(priors, c.priors);
+    EXPECT_EQ(table.parameters, c.parameters);
+    EXPECT_EQ(table.priors, c.priors);
     ASSERT_EQ(table.notes.size(), c.notes.size());
     for (std::size_t i = 0; i < c.notes.size(); ++i) {
         SCOPED_TRACE(table.notes[i].text);

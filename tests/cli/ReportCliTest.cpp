@@ -170,7 +170,7 @@ TEST_F(ReportCliTest, DelimitedNumbersReadBackAsTheComputedDoubles)
 {
     const std::string data = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\nLONG\t67.8200000001\n";
     const ModelTable table = ReadModelText(data);
-    const auto evidence = std::get<EvidenceTable>(EvidenceTable::Compute(table.models, {}));
+    const auto evidence = std::get<EvidenceTable>(EvidenceTable::Compute(table, {}));
 
     const Outcome run = RunCli({"--format", "tsv", "-"}, data);
     ASSERT_EQ(run.status, kExitReport) << run.err;

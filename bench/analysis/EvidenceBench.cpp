@@ -93,8 +93,8 @@ struct DataFiles {
         std::uniform_real_distribution<double> bic(1000.0, 1400.0);
         char line[64];
         for (int i = 0; i < 100'000; ++i) {
-            const int length =
-                std::snprintf(line, sizeof line, "model_%06d,%d,%.13g\n", i, 2 + i % 7, bic(random));
+            const int length = std::snprintf(line, sizeof line, "model_%06d,%d,%.13g\n", i,
+                                             2 + i % 7, bic(random));
             out.write(line, length);
         }
         out.close();

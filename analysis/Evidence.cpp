@@ -235,11 +235,6 @@ std::optional<double> EvidenceTable::Parameters(std::size_t position) const
     return m_table->parameters[position];
 }
 
-double EvidenceTable::LogPosterior(std::size_t position) const
-{
-    return LogPrior(position) - DeltaBic(position) / 2.0 - m_logNormaliser;
-}
-
 EvidenceRow EvidenceTable::ByRank(std::size_t rank) const
 {
     return Row(rank - 1, m_order[rank - 1]);

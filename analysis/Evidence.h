@@ -96,7 +96,6 @@ public:
 private:
     EvidenceTable(const ModelTable& table, const EvidenceSettings& settings);
     EvidenceRow Row(std::size_t rankIndex, std::size_t position) const;
-    double LogPosterior(std::size_t position) const;
     double LogPrior(std::size_t position) const;
     double DeltaBic(std::size_t position) const;
 

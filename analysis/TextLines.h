@@ -36,7 +36,7 @@ public:
 
     std::string NextLine() override;
     // The same into `line`, whose storage is reused: for readers of many lines.
-    void NextLine(std::string& line);
+    void NextLine(std::string& head);
 
     // Whether every line has been handed out: nothing but an empty remainder is left.
     // Reads ahead when needed, so it is not const.

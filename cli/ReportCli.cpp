@@ -89,15 +89,22 @@ std::optional<std::string> ApplyPriors(const Options& options, ModelTable& table
     return std::nullopt;
 }
 
-int PrintReport(const Options& options, const std::vector<ModelEntry>& models, Streams streams,
-                const std::function<DateTimeText()>& now)
+// The models as the window's statistics and layout take them: the layout has room for 8
+// characters of a name.
+std::vector<ModelRecord> WindowRecords(const std::vector<ModelEntry>& models)
 {
     std::vector<ModelRecord> records;
     records.reserve(models.size());
     for (const ModelEntry& model : models) {
-        // The window's layout has room for 8 characters of a name.
         records.push_back({std::string(FirstCodePoints(model.name, kReportNameLength)), model.bic});
     }
+    return records;
+}
+
+int PrintReport(const Options& options, const std::vector<ModelEntry>& models, Streams streams,
+                const std::function<DateTimeText()>& now)
+{
+    const std::vector<ModelRecord> records = WindowRecords(models);
     const StepResult<Comparison> compared = CompareRecords(records);
     if (const auto* problem = std::get_if<RunProblem>(&compared)) {
         WriteMessage(streams.err, problem->message);
@@ -116,11 +123,7 @@ int PrintReport(const Options& options, const std::vector<ModelEntry>& models, S
 bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& models,
                     std::ostream& err)
 {
-    std::vector<ModelRecord> records;
-    for (const ModelEntry& model : models) {
-        records.push_back({model.name, model.bic});
-    }
-    const StepResult<Comparison> compared = CompareRecords(records);
+    const StepResult<Comparison> compared = CompareRecords(WindowRecords(models));
     const auto* comparison = std::get_if<Comparison>(&compared);
     if (comparison == nullptr || !comparison->note) {
         return true;

@@ -61,6 +61,9 @@ class Page:
     def focused_id(self):
         return self.driver.switch_to.active_element.get_attribute("id")
 
+    def wait_for_focus(self, element_id):
+        self.wait(lambda: self.focused_id() == element_id, f"the focus on #{element_id}")
+
     def report_text(self):
         return self.script("return document.getElementById('report').textContent")
 

@@ -111,7 +111,7 @@ class MessageTest(PageTestCase):
                 return messages
             messages.append(message)
             self.page.press_ok()
-            self.assertEqual(self.page.focused_id(), "count")
+            self.page.wait_for_focus("count")
 
     def test_messages(self):
         example = self.write("models.txt", EXAMPLE)
@@ -207,7 +207,7 @@ class KeyboardTest(PageTestCase):
         self.assertEqual(self.page.focused_id(), "message-ok")
         self.keys(Keys.ENTER)
         self.page.wait(lambda: self.page.message() is None, "the message to close")
-        self.assertEqual(self.page.focused_id(), "count")
+        self.page.wait_for_focus("count")
 
         self.keys(Keys.BACKSPACE, "3", Keys.TAB, " ")
         # The chooser is the browser's own window; the person picks the file there.

@@ -1,5 +1,6 @@
-"""Selvane.html in headless Chromium: its reports against selvane-report's, every message, a
-run by keyboard alone, a dropped file, and no request beyond the page itself."""
+"""Selvane.html in a browser (browser.py): its reports against selvane-report's, every message, a
+run by keyboard alone, a dropped file, a worker that fails, and no request beyond the page
+itself."""
 
 import os
 import subprocess
@@ -8,7 +9,7 @@ from pathlib import Path
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import PageTestCase
+from browser import ENGINE, PageTestCase, chromium_only
 
 REPORT_PROGRAM = os.environ["SELVANE_REPORT"]
 CORPUS = Path(os.environ["SELVANE_CORPUS"])
@@ -31,16 +32,22 @@ class ReportTest(PageTestCase):
 
     def data_files(self):
         """The analysis fuzz target's seeds (first byte: N from 2 to 99, the rest: the file),
-        the worked example, and a 500 MB file whose first lines are the models."""
+        the worked example, models after a line longer than the slices the page reads a file
+        in, and a 500 MB file whose first lines are the models: read only as far as the models
+        go, and read to its end through a line of 500 MB."""
         rows = []
         for seed in sorted(CORPUS.iterdir()):
             data = seed.read_bytes()
             rows.append((seed.name, 2 + data[0] % 98, self.write(seed.name + ".txt", data[1:])))
         rows.append(("worked example", 3, self.write("models.txt", EXAMPLE)))
+        first, rest = EXAMPLE.split("\n", 1)
+        rows.append(("models across slices", 3,
+                     self.write("slices.txt", first + " " * (3 * 1024 * 1024 // 2) + "\n" + rest)))
         large = self.write("large.txt", EXAMPLE)
         with open(large, "r+b") as file:
             file.truncate(500 * 1024 * 1024)  # sparse: no disk space
         rows.append(("500 MB file", 3, large))
+        rows.append(("500 MB line", 4, large))
         return rows
 
     def test_report_equals_selvane_report(self):
@@ -122,10 +129,7 @@ class MessageTest(PageTestCase):
             # A file changed after it was picked, before it is read: the browser refuses to
             # read what it no longer knows.
             path = self.write("changed.txt", EXAMPLE)
-            self.page.script(
-                "const input = document.createElement('input');"
-                "input.type = 'file'; input.id = 'picked'; document.body.append(input);")
-            self.page.element("picked").send_keys(str(path))
+            self.page.pick(path)
             # The browser notes the file's size and time when first asked.
             self.assertEqual(self.page.script(
                 "return document.getElementById('picked').files[0].size"), len(EXAMPLE))
@@ -133,10 +137,7 @@ class MessageTest(PageTestCase):
                 file.write("LAST\t1.5\n")
             later = path.stat().st_mtime + 10
             os.utime(path, (later, later))
-            self.page.script(
-                "const data = new DataTransfer();"
-                "data.items.add(document.getElementById('picked').files[0]);"
-                "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));")
+            self.page.drop_picked()
 
         cases = [
             ("empty count", "", lambda: self.page.element("load").click(), [EMPTY], False),
@@ -160,6 +161,8 @@ class MessageTest(PageTestCase):
         ]
         for name, count, act, expected, reported in cases:
             with self.subTest(name):
+                if act == changed and ENGINE == "firefox":
+                    self.skipTest("Firefox reads a file that changed after it was picked as it now is")
                 self.page.open()
                 self.assertEqual(self.run_case(count, act), expected)
                 if reported:
@@ -209,7 +212,8 @@ class KeyboardTest(PageTestCase):
         self.page.wait(lambda: self.page.message() is None, "the message to close")
         self.page.wait_for_focus("count")
 
-        self.keys(Keys.BACKSPACE, "3", Keys.TAB, " ")
+        self.keys(Keys.BACKSPACE, "3", Keys.TAB)
+        self.keys(" ")
         # The chooser is the browser's own window; the person picks the file there.
         self.page.choose(self.write("models.txt", EXAMPLE))
         self.page.wait_for_reports(1)
@@ -247,6 +251,7 @@ class DropTest(PageTestCase):
         self.assertIn("\nCXM              +72.03 ", report)
 
 
+@chromium_only("The log of the page's requests")
 class NetworkTest(PageTestCase):
     """The page makes no request that leaves file:, data: and blob:, and breaks no rule of its
     Content-Security-Policy."""
@@ -272,3 +277,74 @@ class NetworkTest(PageTestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WorkerFailureTest(PageTestCase):
+    """A worker that fails, made so on purpose in a copy of the page: the page says so in a
+    message and is released, never left busy; one that had started is replaced and works on."""
+
+    START_FAILED = "The analysis could not be started in this browser: "
+    RUN_FAILED = "The analysis stopped with an error: "
+    MODULE = "const kModuleBase64 = '"
+
+    def in_worker(self, code):
+        """The page with `code` in its worker after emscripten's loader, before worker.js."""
+        def change(text):
+            end = text.index("';\n", text.index(self.MODULE)) + 3
+            return text[:end] + code + "\n" + text[end:]
+        return change
+
+    def with_module(self, change_run):
+        """The page whose module's runAnalysis is `change_run` (JavaScript, given the module)."""
+        return self.in_worker(
+            "const WorkingModule = SelvaneModule;"
+            "SelvaneModule = (settings) => WorkingModule(settings).then((module) => {"
+            f"  module.runAnalysis = ({change_run})(module); return module; }});")
+
+    def broken_module(self, text):
+        start = text.index(self.MODULE) + len(self.MODULE)
+        # A WebAssembly module's magic number, and nothing after it.
+        return text[:start] + "AGFzbQ==" + text[text.index("'", start):]
+
+    def not_javascript(self, text):
+        start = '<script type="text/js-worker" id="worker">'
+        return text.replace(start, start + "this is ( not JavaScript\n", 1)
+
+    def test_a_worker_that_cannot_start(self):
+        for name, change in [("module that is not WebAssembly", self.broken_module),
+                             ("worker script that is not JavaScript", self.not_javascript)]:
+            with self.subTest(name):
+                self.driver.get(self.copy_of_page(change).as_uri())
+                self.assertTrue(self.page.wait_for_message().startswith(self.START_FAILED))
+                self.page.press_ok()
+                self.assertFalse(self.page.busy())
+                self.assertFalse(self.page.element("load").is_enabled())
+                # What needs no analysis still works.
+                self.page.element("info").click()
+                self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                               "the help")
+
+    def test_a_run_that_fails(self):
+        throws = "() => () => { throw new Error('deliberate failure'); }"
+        # An error in the worker, outside anything that answers the run. WebKit tells the worker
+        # of it only as "Script error.", as of an error in a script from elsewhere.
+        throws_later = ("() => () => { setTimeout(() => { throw new Error('deliberate failure'); });"
+                        "  return new Promise(() => {}); }")
+        for name, change_run, detail in [
+                ("run throws", throws, "deliberate failure"),
+                ("worker throws, run never ends", throws_later, "")]:
+            with self.subTest(name):
+                self.page.open(self.copy_of_page(self.with_module(change_run)))
+                # Twice: the page that a failure released takes the next run, and fails it too.
+                for _ in range(2):
+                    self.page.set_count("3")
+                    self.page.choose(self.write("models.txt", EXAMPLE))
+                    message = self.page.wait_for_message()
+                    self.assertTrue(message.startswith(self.RUN_FAILED), message)
+                    self.assertIn(detail, message)
+                    self.page.press_ok()
+                    self.page.wait(lambda: not self.page.busy(), "the page to be released")
+                    self.page.wait_for_focus("count")
+                    self.assertEqual(self.page.report_text(), "")
+                    self.page.wait_until_ready()
+

@@ -156,6 +156,40 @@ class Page:
     def wait_for_focus(self, element_id):
         self.wait(lambda: self.focused_id() == element_id, f"the focus on #{element_id}")
 
+    def view_at_width(self, width):
+        """The open page laid out `width` CSS pixels wide, as on a narrow screen or in a zoomed
+        window: in Chromium, DevTools' emulation of a screen that wide; in Firefox, whose window is
+        at least 500 px wide, a window twice as wide at 200 % zoom; in WebKit, a window that
+        narrow, as far as it goes. The width reached."""
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+        else:
+            frame = self.script("return window.outerWidth - window.innerWidth")
+            zoom = 2 if hasattr(self.driver, "set_zoom") else 1
+            if zoom != 1:
+                self.driver.set_zoom(zoom)
+            self.driver.set_window_size(zoom * width + frame, 700)
+        return self.script("return window.innerWidth")
+
+    def view_as_at_first(self):
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            return
+        if hasattr(self.driver, "set_zoom"):
+            self.driver.set_zoom(1)
+        self.driver.set_window_size(WIDTH, HEIGHT)
+
+    def emulate_scheme(self, scheme):
+        """The colour scheme that pages see: light, dark, or "" for the system's."""
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        elif hasattr(self.driver, "set_color_scheme"):
+            self.driver.set_color_scheme(scheme)
+        else:
+            raise unittest.SkipTest(f"{self.engine}'s driver cannot choose the colour scheme")
+
     def report_text(self):
         return self.script("return document.getElementById('report').textContent")
 

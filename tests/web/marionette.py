@@ -29,6 +29,8 @@ PREFERENCES = {
     "app.update.disabledForTesting": True,
     "network.captive-portal-service.enabled": False,
     "network.connectivity-service.enabled": False,
+    # A zoom the tests set stays with the tab, whatever page it shows.
+    "browser.zoom.siteSpecific": False,
 }
 
 
@@ -83,7 +85,8 @@ class Firefox:
             "".join(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n" for k, v in PREFERENCES.items()),
             encoding="utf-8")
         self.process = subprocess.Popen(
-            [binary, "--headless", "--marionette", "--no-remote", "--profile", str(profile)],
+            [binary, "--headless", "--marionette", "--remote-allow-system-access", "--no-remote",
+             "--profile", str(profile)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.socket = None
         self.next_id = 0
@@ -156,6 +159,24 @@ class Firefox:
 
     def set_window_size(self, width, height):
         self.command("WebDriver:SetWindowRect", width=width, height=height)
+
+    def _in_browser(self, script, *args):
+        """Runs `script` in the browser's own window, where its settings are reached."""
+        self.command("Marionette:SetContext", value="chrome")
+        try:
+            self.command("WebDriver:ExecuteScript", script=script, args=list(args))
+        finally:
+            self.command("Marionette:SetContext", value="content")
+
+    def set_zoom(self, factor):
+        """The zoom of the page, as View > Zoom sets it."""
+        self._in_browser("gBrowser.selectedBrowser.fullZoom = arguments[0];", factor)
+
+    def set_color_scheme(self, scheme):
+        """The scheme pages see in prefers-color-scheme: light, dark, or "" for the system's."""
+        override = {"dark": 0, "light": 1, "": 2}[scheme]
+        self._in_browser("Services.prefs.setIntPref("
+                         "'layout.css.prefers-color-scheme.content-override', arguments[0]);", override)
 
     def get_screenshot_as_png(self):
         return base64.b64decode(self.command("WebDriver:TakeScreenshot", full=False))

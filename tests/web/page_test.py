@@ -1,6 +1,6 @@
 """Selvane.html in a browser (browser.py): its reports against selvane-report's, every message, a
-run by keyboard alone, a dropped file, a worker that fails, and no request beyond the page
-itself."""
+run by keyboard alone, a dropped file, a worker that fails, the conventions of a good page, and
+no request beyond the page itself."""
 
 import os
 import subprocess
@@ -9,10 +9,11 @@ from pathlib import Path
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import ENGINE, PageTestCase, chromium_only
+from browser import ENGINE, WAIT_SECONDS, PageTestCase, chromium_only
 
 REPORT_PROGRAM = os.environ["SELVANE_REPORT"]
 CORPUS = Path(os.environ["SELVANE_CORPUS"])
+AXE = os.environ.get("SELVANE_AXE", "")
 
 EMPTY = "Please enter the number of models in the set (2-99).\n"
 RANGE = "Please enter a valid number of models in the set (2-99).\n"
@@ -348,3 +349,140 @@ class WorkerFailureTest(PageTestCase):
                     self.assertEqual(self.page.report_text(), "")
                     self.page.wait_until_ready()
 
+
+class ConventionsTest(PageTestCase):
+    """The conventions of a good page, in every state the page can reach: the layout reflows at
+    320 px wide and at 200 % zoom, every control takes the keyboard's focus in order and shows
+    it, the dark scheme is followed, and axe-core finds nothing."""
+
+    STATES = ["fresh page", "with a report", "with a message open", "with help open"]
+    # Every control in the order Tab reaches it, on a page with a report.
+    TAB_ORDER = ["count", "load", "clear", "info", "report", "copy", "save"]
+    AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
+
+    def reach(self, state):
+        """The freshly opened page brought into `state`."""
+        if state == "with a report":
+            self.page.set_count("3")
+            self.page.choose(self.write("models.txt", EXAMPLE))
+            self.page.wait_for_reports(1)
+        elif state == "with a message open":
+            self.page.element("load").click()
+            self.page.wait_for_message()
+        elif state == "with help open":
+            self.page.element("info").click()
+            self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                           "the help")
+
+    def in_each_state(self, check):
+        """`check(scheme)` on the page in each state and in both colour schemes, each a subtest
+        of its own."""
+        try:
+            for scheme in ["light", "dark"]:
+                self.page.emulate_scheme(scheme)
+                for state in self.STATES:
+                    with self.subTest(f"{scheme}, {state}"):
+                        self.page.open()
+                        self.reach(state)
+                        check(scheme)
+        finally:
+            self.page.emulate_scheme("")
+
+    def keys(self, *keys):
+        self.driver.switch_to.active_element.send_keys(*keys)
+
+    def focus_shown(self):
+        return self.page.script(
+            "const style = getComputedStyle(document.activeElement);"
+            "return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;")
+
+    def test_reflow(self):
+        # What sticks out of the page's width, and which visible element sticks out.
+        overflow = (
+            "const width = document.documentElement.clientWidth;"
+            "const out = [...document.querySelectorAll('body *')].filter((e) => {"
+            "  const box = e.getBoundingClientRect();"
+            "  return box.width > 0 && (box.left < -0.5 || box.right > width + 0.5)"
+            "    && !e.closest('#report');"  # the report scrolls inside its own area
+            "});"
+            "return [document.documentElement.scrollWidth - width, out.map((e) => e.id || e.tagName)];")
+        try:
+            for width, what in [(320, "320 px wide"), (500, "this window at 200 % zoom")]:
+                for state in self.STATES:
+                    with self.subTest(f"{what}, {state}"):
+                        self.page.open()
+                        reached = self.page.view_at_width(width)
+                        if reached > width:
+                            self.skipTest(f"{ENGINE}'s window is at least {reached} px wide")
+                        self.reach(state)
+                        self.assertEqual(self.page.script(overflow), [0, []])
+        finally:
+            self.page.view_as_at_first()
+
+    def test_focus_in_order_and_shown(self):
+        self.reach("with a report")
+        self.page.element("count").click()
+        reached = []
+        for _ in self.TAB_ORDER:
+            if reached:
+                # Not past the last control: the focus would leave the page for the browser's own.
+                self.keys(Keys.TAB)
+            reached.append(self.page.focused_id())
+            self.assertTrue(self.focus_shown(), f"no visible focus on #{reached[-1]}")
+        self.assertEqual(reached, self.TAB_ORDER)
+
+        # A message and the help, opened from the keyboard.
+        self.page.element("clear").click()
+        self.keys(Keys.TAB)
+        self.keys(Keys.ENTER)
+        self.page.wait_for_message()
+        self.assertEqual(self.page.focused_id(), "message-ok")
+        self.assertTrue(self.focus_shown(), "no visible focus on the message's OK")
+        self.keys(Keys.ENTER)
+        self.page.wait_for_focus("count")
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        self.keys(Keys.ENTER)
+        self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                       "the help")
+        self.assertEqual(self.page.focused_id(), "help-text")
+        self.assertTrue(self.focus_shown(), "no visible focus on the help's text")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "help-close")
+        self.assertTrue(self.focus_shown(), "no visible focus on the help's Close")
+
+    def test_dark_scheme_followed(self):
+        # The lightness (0 to 1) of the text and background of the page and of an open dialog.
+        lightness = (
+            "const shown = document.querySelector('dialog[open]') || document.body;"
+            "const light = (colour) => {"
+            "  const [r, g, b] = colour.match(/[0-9.]+/g).map(Number);"
+            "  return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };"
+            "const style = getComputedStyle(shown);"
+            "const background = getComputedStyle(shown === document.body ?"
+            "  document.documentElement : shown).backgroundColor;"
+            "return [light(style.color), light(background)];")
+
+        def check(scheme):
+            text, background = self.page.script(lightness)
+            self.assertEqual(background < 0.5, scheme == "dark", (text, background))
+            self.assertEqual(text < 0.5, scheme == "light", (text, background))
+        self.in_each_state(check)
+
+    def test_axe_finds_nothing(self):
+        if ENGINE != "chromium":
+            self.skipTest("axe-core runs in the Chromium tests")
+        if not AXE or not Path(AXE).is_file():
+            self.skipTest("axe-core is missing: scripts/build-web installs it with npm "
+                          "from tests/web/package-lock.json")
+        source = Path(AXE).read_text(encoding="utf-8")
+        # The page's Content-Security-Policy admits no script of the test's: axe comes in
+        # through the driver, which the policy does not govern.
+        run = (source + ";\nconst done = arguments[arguments.length - 1];"
+               "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},"
+               "                   resultTypes: ['violations']})"
+               "  .then((results) => done(results.violations.map((v) => v.id + ' (' + v.help + '): '"
+               "                    + v.nodes.map((n) => n.target.join(' ')).join(', '))),"
+               "        (error) => done(['axe could not run: ' + error]));")
+        self.driver.set_script_timeout(WAIT_SECONDS)
+        self.in_each_state(
+            lambda scheme: self.assertEqual(self.driver.execute_async_script(run, self.AXE_TAGS), []))

@@ -72,7 +72,8 @@ class Xvfb:
     def __init__(self):
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", "1", "-screen", "0", f"{WIDTH + 280}x{HEIGHT + 124}x24",
-             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            preexec_fn=marionette.ends_with_parent)
         self.display = ":" + self.process.stdout.readline().decode("ascii").strip()
 
     def stop(self):
@@ -220,6 +221,11 @@ class Page:
         self.element("clear").click()
         if text:
             self.element("count").send_keys(text)
+
+    def wait_for_chooser(self):
+        """Waits for the run that "Load Data File" started to end in the file chooser, which only
+        then takes a file."""
+        self.wait(lambda: not self.busy(), "the file chooser")
 
     def choose(self, path):
         """What the browser's file chooser does with the file a person picks."""

@@ -8,7 +8,9 @@ the few calls the tests make, with the names Selenium gives them, so that one Pa
 every engine."""
 
 import base64
+import ctypes
 import json
+import signal
 import socket
 import subprocess
 from pathlib import Path
@@ -36,6 +38,13 @@ PREFERENCES = {
 
 class MarionetteError(Exception):
     pass
+
+
+def ends_with_parent():
+    """For subprocess.Popen's preexec_fn: the child gets SIGTERM when the test that started it
+    ends, even when it is killed (a CTest time-out), so that no browser or display outlives it."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
 
 
 class Element:
@@ -87,7 +96,7 @@ class Firefox:
         self.process = subprocess.Popen(
             [binary, "--headless", "--marionette", "--remote-allow-system-access", "--no-remote",
              "--profile", str(profile)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=ends_with_parent)
         self.socket = None
         self.next_id = 0
         self.switch_to = SwitchTo(self)

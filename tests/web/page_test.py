@@ -89,6 +89,7 @@ class ReportTest(PageTestCase):
         self.page.choose(models)
         first = self.page.wait_for_reports(1)
         self.page.element("load").click()  # the chooser opens; the person picks the same file
+        self.page.wait_for_chooser()
         self.page.choose(models)
         both = self.page.wait_for_reports(2)
         self.assertTrue(both.startswith(first))
@@ -215,6 +216,7 @@ class KeyboardTest(PageTestCase):
 
         self.keys(Keys.BACKSPACE, "3", Keys.TAB)
         self.keys(" ")
+        self.page.wait_for_chooser()
         # The chooser is the browser's own window; the person picks the file there.
         self.page.choose(self.write("models.txt", EXAMPLE))
         self.page.wait_for_reports(1)
@@ -275,9 +277,6 @@ class NetworkTest(PageTestCase):
                     if entry["level"] in ("SEVERE", "WARNING")]
         self.assertEqual(problems, [])
 
-
-if __name__ == "__main__":
-    unittest.main()
 
 
 class WorkerFailureTest(PageTestCase):
@@ -486,3 +485,7 @@ class ConventionsTest(PageTestCase):
         self.driver.set_script_timeout(WAIT_SECONDS)
         self.in_each_state(
             lambda scheme: self.assertEqual(self.driver.execute_async_script(run, self.AXE_TAGS), []))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -47,8 +47,10 @@ selvane_package_packages=(
 )
 
 # scripts/build-web: emscripten (with its clang, binaryen and Node), fast_float for the numbers,
-# GoogleTest's source, and headless Chromium driven by Selenium for the page's tests.
+# GoogleTest's source, and for the page's tests the three engines it is tried in (Chromium,
+# WebKitGTK on an Xvfb display, Firefox ESR), Selenium to drive the first two and a font with
+# every character of the report. npm, for axe-core, only where Node came without it.
 selvane_web_packages=(
   emscripten nodejs libfast-float-dev googletest python3
-  chromium chromium-driver python3-selenium fonts-dejavu-core
+  chromium chromium-driver webkit2gtk-driver xvfb firefox-esr python3-selenium fonts-dejavu-core
 )

@@ -4,11 +4,15 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvane::web {
 
 namespace {
 
 using emscripten::val;
-using selvane::web::PageStep;
 
 const char* KindName(PageStep::Kind kind)
 {
@@ -29,15 +33,21 @@ const char* KindName(PageStep::Kind kind)
     return "";
 }
 
-// `file` is a string, or null while the page only asks whether to open its file chooser.
-val Run(std::string countText, val file, std::string date, std::string time, std::string results)
+// The request: {count, file, folder, date, time, results}, where `file` is the chosen file's
+// or dropped folder's name, or null while the page only asks whether to open its file chooser.
+// A run that reads a file waits for the page's slices of it, so then the page gets a promise.
+val RunForPage(val from)
 {
-    selvane::web::PageRequest request{std::move(countText), std::nullopt, std::move(date),
-                                      std::move(time), std::move(results)};
-    if (file.isString()) {
-        request.file = file.as<std::string>();
-    }
-    const std::vector<PageStep> run = selvane::web::RunFromPage(std::move(request));
+    const val file = from["file"];
+    PageRequest request{
+        .countText = from["count"].as<std::string>(),
+        .file = file.isString() ? std::optional(file.as<std::string>()) : std::nullopt,
+        .folder = from["folder"].as<bool>(),
+        .date = from["date"].as<std::string>(),
+        .time = from["time"].as<std::string>(),
+        .results = from["results"].as<std::string>(),
+    };
+    const std::vector<PageStep> run = RunFromPage(std::move(request));
     val steps = val::array();
     for (const PageStep& step : run) {
         val object = val::object();
@@ -52,7 +62,9 @@ val Run(std::string countText, val file, std::string date, std::string time, std
 
 } // namespace
 
+} // namespace selvane::web
+
 EMSCRIPTEN_BINDINGS(selvane)
 {
-    emscripten::function("run", &Run);
+    emscripten::function("runAnalysis", &selvane::web::RunForPage);
 }

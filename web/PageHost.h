@@ -11,10 +11,12 @@ namespace selvane::web {
 // What the page hands to one run of "Load Data File".
 struct PageRequest {
     std::string countText;
-    // The chosen file's name in the module's current folder, where the page has put the
-    // file (or an empty folder of the name that was dropped). None while the page only asks
-    // whether its file chooser may open.
+    // The chosen file's name, as the browser gives it, without a folder. None while the page
+    // only asks whether its file chooser may open.
     std::optional<std::string> file;
+    // The name is a dropped folder's: the page has made an empty folder of that name in the
+    // module's current folder, so that the run refuses it in the desktop's words.
+    bool folder = false;
     std::string date;
     std::string time;
     std::string results; // the report area's text so far
@@ -37,8 +39,8 @@ struct PageStep {
 };
 
 // The main window's host operations for the page. A browser's dialogs cannot hold up a
-// run, so they become steps that the page replays in order; the file is read from the
-// module's file system, as the desktop reads it from the disk.
+// run, so they become steps that the page replays in order; the file is read from the page
+// a slice at a time (PageFileStream), as the desktop reads it from the disk.
 class PageHost final : public AnalysisHost {
 public:
     explicit PageHost(PageRequest request);

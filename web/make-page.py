@@ -32,13 +32,12 @@ def inline(text, what):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "style", "start", "script", "loader", "worker", "module", "banner", "banner2x",
+    for name in ("template", "style", "script", "loader", "worker", "module", "banner", "banner2x",
                  "help-text", "output"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
 
     style = inline(read(args.style), "style")
-    start = inline(read(args.start), "script")
     script = inline(read(args.script), "script")
     module = base64.b64encode(Path(args.module).read_bytes()).decode("ascii")
     worker = inline(read(args.loader) + f"\nconst kModuleBase64 = '{module}';\n" + read(args.worker),
@@ -47,8 +46,7 @@ def main():
         "@STYLE@": style,
         "@STYLE_HASH@": csp_hash(style),
         "@SCRIPT@": script,
-        "@SCRIPT_HASHES@": csp_hash(start) + " " + csp_hash(script),
-        "@START@": start,
+        "@SCRIPT_HASH@": csp_hash(script),
         "@WORKER@": worker,
         "@BANNER@": data_uri(args.banner, "image/png"),
         "@BANNER_2X@": data_uri(args.banner2x, "image/png"),

@@ -1,11 +1,19 @@
-"""Selvane.html in headless Chromium, driven as a person uses it, for the page's tests.
+"""Selvane.html in a browser, driven as a person uses it, for the page's tests: opened from
+file:, as a downloaded page is, in the engine that SELVANE_BROWSER names:
 
-Chromium runs with a fresh profile and without its own background traffic, since this
-machine's network is closed; as root it needs --no-sandbox. Every wait is for something the
-page shows, with a time-out, never a fixed sleep."""
+- chromium: Debian's chromium, headless, through chromium-driver;
+- webkit: WebKitGTK's MiniBrowser through WebKitWebDriver (webkit2gtk-driver), on an Xvfb
+  display of its own;
+- firefox: Firefox ESR, headless, through its Marionette protocol (marionette.py).
+
+Each browser runs with a fresh profile and without its own background traffic, since this
+machine's network is closed; Chromium as root needs --no-sandbox. An engine that is not
+installed skips the tests with the reason. Every wait is for something the page shows, with a
+time-out, never a fixed sleep."""
 
 import json
 import os
+import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -15,17 +23,37 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.wait import WebDriverWait
 
+import marionette
+
 PAGE = Path(os.environ["SELVANE_PAGE"])
+ENGINE = os.environ.get("SELVANE_BROWSER", "chromium")
 WAIT_SECONDS = 60
+WIDTH, HEIGHT = 1000, 900
 
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--window-size=1000,900",
+    f"--window-size={WIDTH},{HEIGHT}",
 ]
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+# What each engine needs, and the Debian package that holds it.
+NEEDS = {
+    "chromium": [("/usr/bin/chromium", "chromium"), ("/usr/bin/chromedriver", "chromium-driver")],
+    "webkit": [("/usr/bin/WebKitWebDriver", "webkit2gtk-driver"), (MINIBROWSER, "webkit2gtk-driver"),
+               ("/usr/bin/Xvfb", "xvfb")],
+    "firefox": [("/usr/bin/firefox-esr", "firefox-esr")],
+}
+
+
+def skip_unless_installed(engine):
+    missing = sorted({package for path, package in NEEDS[engine] if not os.access(path, os.X_OK)})
+    if missing:
+        raise unittest.SkipTest(f"{engine} cannot run here: install {' '.join(missing)}")
 
 
 def start_chromium(user_data_dir):
+    skip_unless_installed("chromium")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in CHROMIUM_FLAGS:
@@ -38,14 +66,79 @@ def start_chromium(user_data_dir):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+class Xvfb:
+    """A display of its own for a browser that needs one; Xvfb picks a free number."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{WIDTH + 280}x{HEIGHT + 124}x24",
+             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            preexec_fn=marionette.ends_with_parent)
+        self.display = ":" + self.process.stdout.readline().decode("ascii").strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class WebKit:
+    """MiniBrowser through WebKitWebDriver on an Xvfb display; the Selenium driver's calls, and
+    its display stopped with it."""
+
+    def __init__(self):
+        skip_unless_installed("webkit")
+        self.xvfb = Xvfb()
+        os.environ["DISPLAY"] = self.xvfb.display
+        try:
+            options = webdriver.WebKitGTKOptions()
+            options.binary_location = MINIBROWSER
+            options.add_argument("--automation")
+            self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+            self.driver.set_window_size(WIDTH, HEIGHT)
+        except BaseException:
+            self.xvfb.stop()
+            raise
+
+    def __getattr__(self, name):
+        return getattr(self.driver, name)
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.xvfb.stop()
+
+
+def start_browser(folder):
+    """The engine SELVANE_BROWSER names, with its profile in `folder`."""
+    if ENGINE == "chromium":
+        return start_chromium(folder)
+    if ENGINE == "webkit":
+        return WebKit()
+    if ENGINE == "firefox":
+        skip_unless_installed("firefox")
+        return marionette.Firefox("/usr/bin/firefox-esr", Path(folder) / "profile", WIDTH, HEIGHT,
+                                  WAIT_SECONDS)
+    raise ValueError(f"SELVANE_BROWSER names no engine the tests know: {ENGINE}")
+
+
+def browser_version(driver):
+    capabilities = driver.capabilities
+    return f"{capabilities.get('browserName')} {capabilities.get('browserVersion')}"
+
+
 class Page:
     """The page in one browser, with the controls a person sees and uses."""
 
-    def __init__(self, driver):
+    def __init__(self, driver, engine=ENGINE):
         self.driver = driver
+        self.engine = engine
 
-    def open(self):
-        self.driver.get(PAGE.as_uri())
+    def open(self, page=None):
+        self.driver.get((page or PAGE).as_uri())
+        self.wait_until_ready()
+
+    def wait_until_ready(self):
         self.wait(lambda: self.script("return document.documentElement.dataset.ready === 'true'"),
                   "the page to be ready")
 
@@ -60,6 +153,43 @@ class Page:
 
     def focused_id(self):
         return self.driver.switch_to.active_element.get_attribute("id")
+
+    def wait_for_focus(self, element_id):
+        self.wait(lambda: self.focused_id() == element_id, f"the focus on #{element_id}")
+
+    def view_at_width(self, width):
+        """The open page laid out `width` CSS pixels wide, as on a narrow screen or in a zoomed
+        window: in Chromium, DevTools' emulation of a screen that wide; in Firefox, whose window is
+        at least 500 px wide, a window twice as wide at 200 % zoom; in WebKit, a window that
+        narrow, as far as it goes. The width reached."""
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+        else:
+            frame = self.script("return window.outerWidth - window.innerWidth")
+            zoom = 2 if hasattr(self.driver, "set_zoom") else 1
+            if zoom != 1:
+                self.driver.set_zoom(zoom)
+            self.driver.set_window_size(zoom * width + frame, 700)
+        return self.script("return window.innerWidth")
+
+    def view_as_at_first(self):
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            return
+        if hasattr(self.driver, "set_zoom"):
+            self.driver.set_zoom(1)
+        self.driver.set_window_size(WIDTH, HEIGHT)
+
+    def emulate_scheme(self, scheme):
+        """The colour scheme that pages see: light, dark, or "" for the system's."""
+        if self.engine == "chromium":
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        elif hasattr(self.driver, "set_color_scheme"):
+            self.driver.set_color_scheme(scheme)
+        else:
+            raise unittest.SkipTest(f"{self.engine}'s driver cannot choose the colour scheme")
 
     def report_text(self):
         return self.script("return document.getElementById('report').textContent")
@@ -89,18 +219,50 @@ class Page:
 
     def set_count(self, text):
         self.element("clear").click()
-        self.element("count").send_keys(text)
+        if text:
+            self.element("count").send_keys(text)
+
+    def wait_for_chooser(self):
+        """Waits for the run that "Load Data File" started to end in the file chooser, which only
+        then takes a file."""
+        self.wait(lambda: not self.busy(), "the file chooser")
 
     def choose(self, path):
         """What the browser's file chooser does with the file a person picks."""
         self.element("file").send_keys(str(path))
 
+    def pick(self, path):
+        """`path` picked in a file field of the test's own, where the browser keeps it as a File
+        for drop_picked, as a person's file manager holds a file being dragged."""
+        self.script(
+            "if (!document.getElementById('picked')) {"
+            "  const input = document.createElement('input');"
+            "  input.type = 'file'; input.id = 'picked'; input.hidden = true;"
+            "  document.body.append(input);"
+            "}")
+        self.element("picked").send_keys(str(path))
+
+    def drop_picked(self):
+        """The picked file dropped onto the page."""
+        self.script(
+            "const data = new DataTransfer();"
+            "data.items.add(document.getElementById('picked').files[0]);"
+            "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));")
+
     def drop(self, path):
-        """A file or folder dragged from the desktop and dropped onto the page."""
-        for event in ("dragEnter", "dragOver", "drop"):
-            self.driver.execute_cdp_cmd("Input.dispatchDragEvent", {
-                "type": event, "x": 200, "y": 200,
-                "data": {"items": [], "files": [str(path)], "dragOperationsMask": 1}})
+        """A file or folder dragged from the desktop and dropped onto the page: through DevTools
+        in Chromium, which drags real files and folders; elsewhere a file only, as a drop event
+        that carries it."""
+        if self.engine == "chromium":
+            for event in ("dragEnter", "dragOver", "drop"):
+                self.driver.execute_cdp_cmd("Input.dispatchDragEvent", {
+                    "type": event, "x": 200, "y": 200,
+                    "data": {"items": [], "files": [str(path)], "dragOperationsMask": 1}})
+            return
+        if Path(path).is_dir():
+            raise unittest.SkipTest(f"only Chromium's DevTools drop a folder, not {self.engine}'s driver")
+        self.pick(path)
+        self.drop_picked()
 
     def wait_for_reports(self, count):
         """Waits until the report area holds `count` whole reports and gives its text."""
@@ -108,7 +270,7 @@ class Page:
         return self.report_text()
 
     def requests(self):
-        """The URL of every request the page has made since the last call."""
+        """The URL of every request the page has made since the last call (Chromium only)."""
         urls = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
@@ -120,13 +282,33 @@ class Page:
         return urls
 
 
+def chromium_only(what):
+    """Skips a test case outside Chromium, whose DevTools alone give what it needs."""
+    def decorate(test_class):
+        original = test_class.setUpClass.__func__
+
+        @classmethod
+        def set_up_class(cls):
+            if ENGINE != "chromium":
+                raise unittest.SkipTest(f"{what} needs Chromium's DevTools, not {ENGINE}")
+            original(cls)
+        test_class.setUpClass = set_up_class
+        return test_class
+    return decorate
+
+
 class PageTestCase(unittest.TestCase):
     """One browser for the tests of a class; each test starts on a freshly opened page."""
 
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.TemporaryDirectory()
-        cls.driver = start_chromium(cls.profile.name)
+        try:
+            cls.driver = start_browser(cls.profile.name)
+        except BaseException:
+            cls.profile.cleanup()
+            raise
+        print(f"\n{cls.__name__} in {browser_version(cls.driver)}", flush=True)
         cls.page = Page(cls.driver)
 
     @classmethod
@@ -143,3 +325,10 @@ class PageTestCase(unittest.TestCase):
         path = Path(self.files.name) / name
         path.write_bytes(data if isinstance(data, bytes) else data.encode("utf-8"))
         return path
+
+    def copy_of_page(self, change):
+        """Selvane.html with `change` (text -> text) made to it, in the test's folder."""
+        path = Path(self.files.name) / PAGE.name
+        path.write_text(change(PAGE.read_text(encoding="utf-8")), encoding="utf-8")
+        return path
+

@@ -1,5 +1,6 @@
-"""Selvane.html in headless Chromium: its reports against selvane-report's, every message, a
-run by keyboard alone, a dropped file, and no request beyond the page itself."""
+"""Selvane.html in a browser (browser.py): its reports against selvane-report's, every message, a
+run by keyboard alone, a dropped file, a worker that fails, the conventions of a good page, and
+no request beyond the page itself."""
 
 import os
 import subprocess
@@ -8,10 +9,11 @@ from pathlib import Path
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import PageTestCase
+from browser import ENGINE, WAIT_SECONDS, PageTestCase, chromium_only
 
 REPORT_PROGRAM = os.environ["SELVANE_REPORT"]
 CORPUS = Path(os.environ["SELVANE_CORPUS"])
+AXE = os.environ.get("SELVANE_AXE", "")
 
 EMPTY = "Please enter the number of models in the set (2-99).\n"
 RANGE = "Please enter a valid number of models in the set (2-99).\n"
@@ -31,16 +33,22 @@ class ReportTest(PageTestCase):
 
     def data_files(self):
         """The analysis fuzz target's seeds (first byte: N from 2 to 99, the rest: the file),
-        the worked example, and a 500 MB file whose first lines are the models."""
+        the worked example, models after a line longer than the slices the page reads a file
+        in, and a 500 MB file whose first lines are the models: read only as far as the models
+        go, and read to its end through a line of 500 MB."""
         rows = []
         for seed in sorted(CORPUS.iterdir()):
             data = seed.read_bytes()
             rows.append((seed.name, 2 + data[0] % 98, self.write(seed.name + ".txt", data[1:])))
         rows.append(("worked example", 3, self.write("models.txt", EXAMPLE)))
+        first, rest = EXAMPLE.split("\n", 1)
+        rows.append(("models across slices", 3,
+                     self.write("slices.txt", first + " " * (3 * 1024 * 1024 // 2) + "\n" + rest)))
         large = self.write("large.txt", EXAMPLE)
         with open(large, "r+b") as file:
             file.truncate(500 * 1024 * 1024)  # sparse: no disk space
         rows.append(("500 MB file", 3, large))
+        rows.append(("500 MB line", 4, large))
         return rows
 
     def test_report_equals_selvane_report(self):
@@ -81,6 +89,7 @@ class ReportTest(PageTestCase):
         self.page.choose(models)
         first = self.page.wait_for_reports(1)
         self.page.element("load").click()  # the chooser opens; the person picks the same file
+        self.page.wait_for_chooser()
         self.page.choose(models)
         both = self.page.wait_for_reports(2)
         self.assertTrue(both.startswith(first))
@@ -111,7 +120,7 @@ class MessageTest(PageTestCase):
                 return messages
             messages.append(message)
             self.page.press_ok()
-            self.assertEqual(self.page.focused_id(), "count")
+            self.page.wait_for_focus("count")
 
     def test_messages(self):
         example = self.write("models.txt", EXAMPLE)
@@ -122,10 +131,7 @@ class MessageTest(PageTestCase):
             # A file changed after it was picked, before it is read: the browser refuses to
             # read what it no longer knows.
             path = self.write("changed.txt", EXAMPLE)
-            self.page.script(
-                "const input = document.createElement('input');"
-                "input.type = 'file'; input.id = 'picked'; document.body.append(input);")
-            self.page.element("picked").send_keys(str(path))
+            self.page.pick(path)
             # The browser notes the file's size and time when first asked.
             self.assertEqual(self.page.script(
                 "return document.getElementById('picked').files[0].size"), len(EXAMPLE))
@@ -133,10 +139,7 @@ class MessageTest(PageTestCase):
                 file.write("LAST\t1.5\n")
             later = path.stat().st_mtime + 10
             os.utime(path, (later, later))
-            self.page.script(
-                "const data = new DataTransfer();"
-                "data.items.add(document.getElementById('picked').files[0]);"
-                "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));")
+            self.page.drop_picked()
 
         cases = [
             ("empty count", "", lambda: self.page.element("load").click(), [EMPTY], False),
@@ -160,6 +163,8 @@ class MessageTest(PageTestCase):
         ]
         for name, count, act, expected, reported in cases:
             with self.subTest(name):
+                if act == changed and ENGINE == "firefox":
+                    self.skipTest("Firefox reads a file that changed after it was picked as it now is")
                 self.page.open()
                 self.assertEqual(self.run_case(count, act), expected)
                 if reported:
@@ -207,9 +212,11 @@ class KeyboardTest(PageTestCase):
         self.assertEqual(self.page.focused_id(), "message-ok")
         self.keys(Keys.ENTER)
         self.page.wait(lambda: self.page.message() is None, "the message to close")
-        self.assertEqual(self.page.focused_id(), "count")
+        self.page.wait_for_focus("count")
 
-        self.keys(Keys.BACKSPACE, "3", Keys.TAB, " ")
+        self.keys(Keys.BACKSPACE, "3", Keys.TAB)
+        self.keys(" ")
+        self.page.wait_for_chooser()
         # The chooser is the browser's own window; the person picks the file there.
         self.page.choose(self.write("models.txt", EXAMPLE))
         self.page.wait_for_reports(1)
@@ -247,6 +254,7 @@ class DropTest(PageTestCase):
         self.assertIn("\nCXM              +72.03 ", report)
 
 
+@chromium_only("The log of the page's requests")
 class NetworkTest(PageTestCase):
     """The page makes no request that leaves file:, data: and blob:, and breaks no rule of its
     Content-Security-Policy."""
@@ -268,6 +276,215 @@ class NetworkTest(PageTestCase):
         problems = [entry["message"] for entry in self.page.driver.get_log("browser")
                     if entry["level"] in ("SEVERE", "WARNING")]
         self.assertEqual(problems, [])
+
+
+
+class WorkerFailureTest(PageTestCase):
+    """A worker that fails, made so on purpose in a copy of the page: the page says so in a
+    message and is released, never left busy; one that had started is replaced and works on."""
+
+    START_FAILED = "The analysis could not be started in this browser: "
+    RUN_FAILED = "The analysis stopped with an error: "
+    MODULE = "const kModuleBase64 = '"
+
+    def in_worker(self, code):
+        """The page with `code` in its worker after emscripten's loader, before worker.js."""
+        def change(text):
+            end = text.index("';\n", text.index(self.MODULE)) + 3
+            return text[:end] + code + "\n" + text[end:]
+        return change
+
+    def with_module(self, change_run):
+        """The page whose module's runAnalysis is `change_run` (JavaScript, given the module)."""
+        return self.in_worker(
+            "const WorkingModule = SelvaneModule;"
+            "SelvaneModule = (settings) => WorkingModule(settings).then((module) => {"
+            f"  module.runAnalysis = ({change_run})(module); return module; }});")
+
+    def broken_module(self, text):
+        start = text.index(self.MODULE) + len(self.MODULE)
+        # A WebAssembly module's magic number, and nothing after it.
+        return text[:start] + "AGFzbQ==" + text[text.index("'", start):]
+
+    def not_javascript(self, text):
+        start = '<script type="text/js-worker" id="worker">'
+        return text.replace(start, start + "this is ( not JavaScript\n", 1)
+
+    def test_a_worker_that_cannot_start(self):
+        for name, change in [("module that is not WebAssembly", self.broken_module),
+                             ("worker script that is not JavaScript", self.not_javascript)]:
+            with self.subTest(name):
+                self.driver.get(self.copy_of_page(change).as_uri())
+                self.assertTrue(self.page.wait_for_message().startswith(self.START_FAILED))
+                self.page.press_ok()
+                self.assertFalse(self.page.busy())
+                self.assertFalse(self.page.element("load").is_enabled())
+                # What needs no analysis still works.
+                self.page.element("info").click()
+                self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                               "the help")
+
+    def test_a_run_that_fails(self):
+        throws = "() => () => { throw new Error('deliberate failure'); }"
+        # An error in the worker, outside anything that answers the run. WebKit tells the worker
+        # of it only as "Script error.", as of an error in a script from elsewhere.
+        throws_later = ("() => () => { setTimeout(() => { throw new Error('deliberate failure'); });"
+                        "  return new Promise(() => {}); }")
+        for name, change_run, detail in [
+                ("run throws", throws, "deliberate failure"),
+                ("worker throws, run never ends", throws_later, "")]:
+            with self.subTest(name):
+                self.page.open(self.copy_of_page(self.with_module(change_run)))
+                # Twice: the page that a failure released takes the next run, and fails it too.
+                for _ in range(2):
+                    self.page.set_count("3")
+                    self.page.choose(self.write("models.txt", EXAMPLE))
+                    message = self.page.wait_for_message()
+                    self.assertTrue(message.startswith(self.RUN_FAILED), message)
+                    self.assertIn(detail, message)
+                    self.page.press_ok()
+                    self.page.wait(lambda: not self.page.busy(), "the page to be released")
+                    self.page.wait_for_focus("count")
+                    self.assertEqual(self.page.report_text(), "")
+                    self.page.wait_until_ready()
+
+
+class ConventionsTest(PageTestCase):
+    """The conventions of a good page, in every state the page can reach: the layout reflows at
+    320 px wide and at 200 % zoom, every control takes the keyboard's focus in order and shows
+    it, the dark scheme is followed, and axe-core finds nothing."""
+
+    STATES = ["fresh page", "with a report", "with a message open", "with help open"]
+    # Every control in the order Tab reaches it, on a page with a report.
+    TAB_ORDER = ["count", "load", "clear", "info", "report", "copy", "save"]
+    AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
+
+    def reach(self, state):
+        """The freshly opened page brought into `state`."""
+        if state == "with a report":
+            self.page.set_count("3")
+            self.page.choose(self.write("models.txt", EXAMPLE))
+            self.page.wait_for_reports(1)
+        elif state == "with a message open":
+            self.page.element("load").click()
+            self.page.wait_for_message()
+        elif state == "with help open":
+            self.page.element("info").click()
+            self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                           "the help")
+
+    def in_each_state(self, check):
+        """`check(scheme)` on the page in each state and in both colour schemes, each a subtest
+        of its own."""
+        try:
+            for scheme in ["light", "dark"]:
+                self.page.emulate_scheme(scheme)
+                for state in self.STATES:
+                    with self.subTest(f"{scheme}, {state}"):
+                        self.page.open()
+                        self.reach(state)
+                        check(scheme)
+        finally:
+            self.page.emulate_scheme("")
+
+    def keys(self, *keys):
+        self.driver.switch_to.active_element.send_keys(*keys)
+
+    def focus_shown(self):
+        return self.page.script(
+            "const style = getComputedStyle(document.activeElement);"
+            "return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;")
+
+    def test_reflow(self):
+        # What sticks out of the page's width, and which visible element sticks out.
+        overflow = (
+            "const width = document.documentElement.clientWidth;"
+            "const out = [...document.querySelectorAll('body *')].filter((e) => {"
+            "  const box = e.getBoundingClientRect();"
+            "  return box.width > 0 && (box.left < -0.5 || box.right > width + 0.5)"
+            "    && !e.closest('#report');"  # the report scrolls inside its own area
+            "});"
+            "return [document.documentElement.scrollWidth - width, out.map((e) => e.id || e.tagName)];")
+        try:
+            for width, what in [(320, "320 px wide"), (500, "this window at 200 % zoom")]:
+                for state in self.STATES:
+                    with self.subTest(f"{what}, {state}"):
+                        self.page.open()
+                        reached = self.page.view_at_width(width)
+                        if reached > width:
+                            self.skipTest(f"{ENGINE}'s window is at least {reached} px wide")
+                        self.reach(state)
+                        self.assertEqual(self.page.script(overflow), [0, []])
+        finally:
+            self.page.view_as_at_first()
+
+    def test_focus_in_order_and_shown(self):
+        self.reach("with a report")
+        self.page.element("count").click()
+        reached = []
+        for _ in self.TAB_ORDER:
+            if reached:
+                # Not past the last control: the focus would leave the page for the browser's own.
+                self.keys(Keys.TAB)
+            reached.append(self.page.focused_id())
+            self.assertTrue(self.focus_shown(), f"no visible focus on #{reached[-1]}")
+        self.assertEqual(reached, self.TAB_ORDER)
+
+        # A message and the help, opened from the keyboard.
+        self.page.element("clear").click()
+        self.keys(Keys.TAB)
+        self.keys(Keys.ENTER)
+        self.page.wait_for_message()
+        self.assertEqual(self.page.focused_id(), "message-ok")
+        self.assertTrue(self.focus_shown(), "no visible focus on the message's OK")
+        self.keys(Keys.ENTER)
+        self.page.wait_for_focus("count")
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        self.keys(Keys.ENTER)
+        self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
+                       "the help")
+        self.assertEqual(self.page.focused_id(), "help-text")
+        self.assertTrue(self.focus_shown(), "no visible focus on the help's text")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.page.focused_id(), "help-close")
+        self.assertTrue(self.focus_shown(), "no visible focus on the help's Close")
+
+    def test_dark_scheme_followed(self):
+        # The lightness (0 to 1) of the text and background of the page and of an open dialog.
+        lightness = (
+            "const shown = document.querySelector('dialog[open]') || document.body;"
+            "const light = (colour) => {"
+            "  const [r, g, b] = colour.match(/[0-9.]+/g).map(Number);"
+            "  return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };"
+            "const style = getComputedStyle(shown);"
+            "const background = getComputedStyle(shown === document.body ?"
+            "  document.documentElement : shown).backgroundColor;"
+            "return [light(style.color), light(background)];")
+
+        def check(scheme):
+            text, background = self.page.script(lightness)
+            self.assertEqual(background < 0.5, scheme == "dark", (text, background))
+            self.assertEqual(text < 0.5, scheme == "light", (text, background))
+        self.in_each_state(check)
+
+    def test_axe_finds_nothing(self):
+        if ENGINE != "chromium":
+            self.skipTest("axe-core runs in the Chromium tests")
+        if not AXE or not Path(AXE).is_file():
+            self.skipTest("axe-core is missing: scripts/build-web installs it with npm "
+                          "from tests/web/package-lock.json")
+        source = Path(AXE).read_text(encoding="utf-8")
+        # The page's Content-Security-Policy admits no script of the test's: axe comes in
+        # through the driver, which the policy does not govern.
+        run = (source + ";\nconst done = arguments[arguments.length - 1];"
+               "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},"
+               "                   resultTypes: ['violations']})"
+               "  .then((results) => done(results.violations.map((v) => v.id + ' (' + v.help + '): '"
+               "                    + v.nodes.map((n) => n.target.join(' ')).join(', '))),"
+               "        (error) => done(['axe could not run: ' + error]));")
+        self.driver.set_script_timeout(WAIT_SECONDS)
+        self.in_each_state(
+            lambda scheme: self.assertEqual(self.driver.execute_async_script(run, self.AXE_TAGS), []))
 
 
 if __name__ == "__main__":

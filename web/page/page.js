@@ -20,12 +20,28 @@ let boldRanges = [];
 // While a run or its messages are under way, nothing starts another, as on the desktop, where
 // they are modal.
 let busy = false;
-let nextRequest = 0;
-const pending = new Map();
 
-// start.js has made the worker; it may well be ready by now.
-const worker = selvaneWorker.worker;
+// The analysis worker (worker.js, whose head describes the messages), made from the page's own
+// script element. It starts here, at the end of the page, so that the page is on screen before
+// the module, its largest part, is even read.
+const workerSource = URL.createObjectURL(
+    new Blob([document.getElementById('worker').textContent], {type: 'text/javascript'}));
+let worker = null;
+let workerReady = false;
+// The runs asked of the worker and not yet answered, by id: their file and their promise's ends.
+const runs = new Map();
+let nextRun = 0;
+
+function Describe(error) {
+  return (error && error.message) || String(error);
+}
+
+function RunFailedText(detail) {
+  return 'The analysis stopped with an error: ' + detail + '\nThe report is as it was.';
+}
+
 function Ready() {
+  workerReady = true;
   loadButton.disabled = false;
   if (document.activeElement === document.body) {
     countField.focus();
@@ -33,46 +49,112 @@ function Ready() {
   document.documentElement.dataset.ready = 'true';
   performance.mark('selvane-ready');
 }
-if (selvaneWorker.ready) {
-  Ready();
+
+// A slice of a run's file for the module, read here because a worker cannot read a File in
+// every engine (WebKit refuses it on a file: page). A file that changed or went away since it
+// was chosen cannot be read: the module then says so.
+async function SendSlice(to, request) {
+  try {
+    const file = runs.get(request.id).file;
+    const bytes = await file.slice(request.offset, request.offset + request.length).arrayBuffer();
+    to.postMessage({kind: 'slice', bytes}, [bytes]);
+  } catch (error) {
+    to.postMessage({kind: 'slice', error: Describe(error)});
+  }
 }
-worker.onmessage = (event) => {
-  const answer = event.data;
-  if (answer.ready) {
-    Ready();
+
+// The worker failed outside a run's answer, or could not start at all: every run it owed fails,
+// and a worker that had started is replaced, so that the page goes on working.
+function WorkerFailed(failed, detail) {
+  if (failed !== worker) {
     return;
   }
-  pending.get(answer.id)(answer.steps);
-  pending.delete(answer.id);
-};
+  failed.terminate();
+  const owed = [...runs.values()];
+  runs.clear();
+  if (!workerReady) {
+    worker = null;
+    ShowMessage('The analysis could not be started in this browser: ' + detail);
+    return;
+  }
+  workerReady = false;
+  loadButton.disabled = true;
+  delete document.documentElement.dataset.ready;
+  StartWorker();
+  for (const run of owed) {
+    run.reject(new Error(detail));
+  }
+  if (owed.length === 0) {
+    ShowMessage(RunFailedText(detail));
+  }
+}
+
+function StartWorker() {
+  const started = new Worker(workerSource);
+  worker = started;
+  started.onmessage = (event) => {
+    const message = event.data;
+    switch (message.kind) {
+      case 'ready':
+        Ready();
+        break;
+      case 'failed':
+        WorkerFailed(started, message.error);
+        break;
+      case 'read':
+        SendSlice(started, message);
+        break;
+      case 'done': {
+        const run = runs.get(message.id);
+        runs.delete(message.id);
+        if (run && 'error' in message) {
+          run.reject(new Error(message.error));
+        } else if (run) {
+          run.resolve(message.steps);
+        }
+        break;
+      }
+    }
+  };
+  // What the worker could not report itself, such as a script that does not even start.
+  started.onerror = (event) => {
+    event.preventDefault();
+    WorkerFailed(started, event.message || 'the worker stopped');
+  };
+}
 
 // One run in the worker: the count field's text, the file or the dropped folder's name (neither:
 // only ask whether the chooser may open), the date and time in the browser's short forms, and the
-// report so far.
+// report so far. The file itself stays here; the worker asks for its slices.
 function Run(chosen) {
   const now = new Date();
+  const file = chosen.file || null;
   const request = {
-    id: nextRequest++,
+    kind: 'run',
+    id: nextRun++,
     count: countField.value,
-    file: chosen.file || null,
-    folder: chosen.folder || null,
+    file: file ? file.name : chosen.folder || null,
+    folder: Boolean(chosen.folder),
     date: new Intl.DateTimeFormat(undefined, {dateStyle: 'short'}).format(now),
     time: new Intl.DateTimeFormat(undefined, {timeStyle: 'short'}).format(now),
     results: reportText,
   };
-  return new Promise((resolve) => {
-    pending.set(request.id, resolve);
+  return new Promise((resolve, reject) => {
+    runs.set(request.id, {file, resolve, reject});
     worker.postMessage(request);
   });
 }
 
+// Messages wait for each other: one open at a time, each until its OK.
+let messageShown = Promise.resolve();
 function ShowMessage(text) {
-  return new Promise((resolve) => {
+  messageShown = messageShown.then(() => new Promise((resolve) => {
     messageText.textContent = text;
     messageDialog.addEventListener('close', resolve, {once: true});
     messageDialog.showModal();
     document.getElementById('message-ok').focus();
-  });
+  }));
+  return messageShown;
 }
 
 function RenderReport() {
@@ -147,7 +229,16 @@ async function Analyse(chosen) {
   // Marks for bench/web/measure: from the file's arrival to its report on screen.
   performance.mark('selvane-run-start');
   try {
-    await CarryOut(await Run(chosen));
+    let steps = null;
+    try {
+      steps = await Run(chosen);
+    } catch (error) {
+      await ShowMessage(RunFailedText(Describe(error)));
+      countField.focus();
+    }
+    if (steps) {
+      await CarryOut(steps);
+    }
   } finally {
     busy = false;
     main.removeAttribute('aria-busy');
@@ -233,3 +324,5 @@ document.getElementById('save').addEventListener('click', () => {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
   status.textContent = 'Report saved.';
 });
+
+StartWorker();

@@ -1,60 +1,104 @@
-// The analysis module runs in this worker, beside the page, so that it can read the chosen file
-// as the desktop reads one from disk: a slice at a time, waiting on nothing but the file itself,
-// never the whole file at once. Emscripten's loader (SelvaneModule) and the module's bytes in
-// base64 (kModuleBase64) stand before this script.
+// The analysis module runs in this worker, beside the page, so that no run holds up the page.
+// Emscripten's loader (SelvaneModule) and the module's bytes in base64 (kModuleBase64) stand
+// before this script.
+//
+// Messages, each with a `kind`:
+//   page to worker: run {id, count, file, folder, date, time, results}, taken one at a time;
+//                   slice {bytes} or slice {error}, the answer to a read.
+//   worker to page: ready; failed {error}, when the module could not start or the worker met
+//                   an error outside a run; read {id, offset, length}, a slice of run id's file
+//                   that the module waits for; done {id, steps} or done {id, error}.
+// Every error in here goes back as a message, so that the page never waits for an answer that
+// cannot come.
 'use strict';
 
-// The folder where each run finds its file; the run's file names are relative to it, so that
-// the report and the messages name the file as the browser does, without a folder.
+// The folder where a dropped folder's name is made, empty, for the module to refuse it.
 const kChosen = '/chosen';
-const kEio = 29; // emscripten's EIO
 
 let selvane = null;
+// The run under way, and the answer to the read it waits for.
+let current = null;
+let sliceArrived = null;
+// Runs wait here for the one before them: the module runs one at a time.
+let queue = Promise.resolve();
 
-// A file that went away after it was chosen cannot be read: the library says so in its own
-// words when the read fails as a disk read fails, with an input error rather than an exception.
-function ReadFailsAsInputError(FS) {
-  const operations = FS.filesystems.WORKERFS.stream_ops;
-  const read = operations.read;
-  operations.read = (...args) => {
-    try {
-      return read(...args);
-    } catch (error) {
-      throw new FS.ErrnoError(kEio);
-    }
-  };
+// An exception of the module's C++ reaches here as a number, with no message of its own.
+function Describe(error) {
+  return (error && error.message) || String(error);
 }
 
-// One run: the file (a File) or the name of a dropped folder is put in the chosen folder first.
-function Run(request) {
+// The module's ReadPageSlice: asks the page for a slice of the run's file and waits for it.
+// Null when the page could not read it.
+function ReadSlice(offset, length) {
+  return new Promise((resolve) => {
+    sliceArrived = resolve;
+    postMessage({kind: 'read', id: current.id, offset, length});
+  });
+}
+
+async function Run(request) {
   const FS = selvane.FS;
-  FS.mkdir(kChosen);
-  let mounted = false;
-  let folder = null;
+  const folder = request.folder ? kChosen + '/' + request.file : null;
   try {
-    let name = null;
-    if (request.file) {
-      FS.mount(FS.filesystems.WORKERFS, {files: [request.file]}, kChosen);
-      mounted = true;
-      name = request.file.name;
-    } else if (request.folder) {
-      folder = kChosen + '/' + request.folder;
-      FS.mkdir(folder);
-      name = request.folder;
-    }
-    FS.chdir(kChosen);
-    return selvane.run(request.count, name, request.date, request.time, request.results);
-  } finally {
-    FS.chdir('/');
-    if (mounted) {
-      FS.unmount(kChosen);
-    }
     if (folder) {
-      FS.rmdir(folder);
+      FS.mkdir(kChosen);
+      FS.mkdir(folder);
+      FS.chdir(kChosen);
     }
-    FS.rmdir(kChosen);
+    // A run that reads a file answers with a promise, once its last slice has come.
+    return await selvane.runAnalysis({
+      count: request.count,
+      file: request.file,
+      folder: request.folder,
+      date: request.date,
+      time: request.time,
+      results: request.results,
+    });
+  } finally {
+    if (folder) {
+      FS.chdir('/');
+      for (const made of [folder, kChosen]) {
+        if (FS.analyzePath(made).exists) {
+          FS.rmdir(made);
+        }
+      }
+    }
   }
 }
+
+async function Answer(request) {
+  current = request;
+  try {
+    postMessage({kind: 'done', id: request.id, steps: await Run(request)});
+  } catch (error) {
+    postMessage({kind: 'done', id: request.id, error: Describe(error)});
+  } finally {
+    current = null;
+  }
+}
+
+onmessage = (event) => {
+  const message = event.data;
+  if (message.kind === 'slice') {
+    const arrived = sliceArrived;
+    sliceArrived = null;
+    if (arrived) {
+      arrived(message.bytes ? new Uint8Array(message.bytes) : null);
+    }
+  } else if (message.kind === 'run') {
+    queue = queue.then(() => Answer(message));
+  }
+};
+
+// An error that escaped everything else: the page hears of it rather than waiting.
+addEventListener('error', (event) => {
+  event.preventDefault();
+  postMessage({kind: 'failed', error: event.message || 'an error in the worker'});
+});
+addEventListener('unhandledrejection', (event) => {
+  event.preventDefault();
+  postMessage({kind: 'failed', error: Describe(event.reason)});
+});
 
 function ModuleBytes() {
   const text = atob(kModuleBase64);
@@ -65,13 +109,9 @@ function ModuleBytes() {
   return bytes;
 }
 
-SelvaneModule({wasmBinary: ModuleBytes()}).then((module) => {
-  selvane = module;
-  ReadFailsAsInputError(selvane.FS);
-  postMessage({ready: true});
-});
-
-// The page asks for runs only once the module is ready.
-onmessage = (event) => {
-  postMessage({id: event.data.id, steps: Run(event.data)});
-};
+SelvaneModule({wasmBinary: ModuleBytes(), readSlice: ReadSlice}).then(
+    (module) => {
+      selvane = module;
+      postMessage({kind: 'ready'});
+    },
+    (error) => postMessage({kind: 'failed', error: Describe(error)}));

@@ -349,7 +349,9 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            widths[c] = std::max(widths[c], CodePointCount(Cell(columns[c], row)));
+            const std::string& cell = Cell(columns[c], row);
+            // Numbers are ASCII: one byte a character.
+            widths[c] = std::max(widths[c], columns[c].number ? cell.size() : CodePointCount(cell));
         }
     }
     std::string text;
@@ -731,7 +733,10 @@ ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
     const ModelEntry& model = table.Model(row.model);
     const std::optional<double> parameters = table.Parameters(row.model);
     ReadableRow readable;
-    readable.rank = std::to_string(row.rank) + (row.tied ? "=" : "");
+    readable.rank = std::to_string(row.rank);
+    if (row.tied) {
+        readable.rank += '=';
+    }
     readable.name = model.name;
     readable.parameters = parameters ? ShortestDecimal(*parameters) : std::string();
     readable.bic = ShortestDecimal(model.bic + 0.0); // a BIC of -0 is 0 to a reader

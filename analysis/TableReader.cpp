@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -755,20 +756,19 @@ private:
                      std::to_string(expected) + (expected == 1 ? " was" : " were") + " asked for.",
                  true);
         }
-        std::vector<std::pair<double, std::uint32_t>> bics(m_table.models.size());
-        std::vector<std::pair<std::size_t, std::uint32_t>> names(m_table.models.size());
-        for (std::uint32_t i = 0; i < m_table.models.size(); ++i) {
-            bics[i] = {m_table.models[i].bic, i};
-            names[i] = {std::hash<std::string>{}(m_table.models[i].name), i};
-        }
         NoteRepeats(
-            NoteKind::TiedBic, std::move(bics),
-            [](const ModelEntry&, const ModelEntry&) { return true; },
+            NoteKind::TiedBic,
+            [](const ModelEntry& model) {
+                // 0 and -0 are one BIC: adding 0 makes both +0.
+                return std::bit_cast<std::uint64_t>(model.bic + 0.0);
+            },
+            [](const ModelEntry& a, const ModelEntry& b) { return a.bic == b.bic; },
             [](const ModelEntry& model) {
                 return "the same BIC, " + ShortestDecimal(model.bic) + ": they are tied";
             });
         NoteRepeats(
-            NoteKind::SameName, std::move(names),
+            NoteKind::SameName,
+            [](const ModelEntry& model) { return std::hash<std::string>{}(model.name); },
             [](const ModelEntry& a, const ModelEntry& b) { return a.name == b.name; },
             [](const ModelEntry& model) { return "the same name, " + Quoted(model.name); });
         std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
@@ -788,49 +788,56 @@ private:
         }
     }
 
-    // One note for each group of models with equal keys that `same` finds alike, at the
-    // line of its second model. The keys stand in contiguous pairs with each model's
-    // position, so that sorting them is quick.
+    // One note for each group of models that `same` finds alike, at the line of its
+    // second model, in the order of the data. Alike models have equal keys, so one pass
+    // through a table of keys finds them.
     template <class Key, class Same, class Describe>
-    void NoteRepeats(NoteKind kind, std::vector<std::pair<Key, std::uint32_t>> keyed, Same same,
-                     Describe describe)
+    void NoteRepeats(NoteKind kind, Key key, Same same, Describe describe)
     {
         const std::vector<ModelEntry>& models = m_table.models;
-        // By key, then by position: each group comes in the order of the data.
-        std::sort(keyed.begin(), keyed.end());
+        // Open addressing at most half full: each slot holds a model's position + 1, or 0.
+        std::size_t slots = 16;
+        while (slots < 2 * models.size()) {
+            slots *= 2;
+        }
+        std::vector<std::uint32_t> table(slots, 0);
+        std::vector<std::uint64_t> keys(models.size());
+        // (first of its group, a later model), one pair for each repeat.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
+        for (std::uint32_t i = 0; i < models.size(); ++i) {
+            keys[i] = key(models[i]);
+            // Mixed, so that keys alike in their low bits spread over the slots.
+            std::uint64_t slot = keys[i] * 0x9E3779B97F4A7C15ULL;
+            for (slot >>= 20;; ++slot) {
+                std::uint32_t& held = table[slot & (slots - 1)];
+                if (held == 0) {
+                    held = i + 1;
+                    break;
+                }
+                if (keys[held - 1] == keys[i] && same(models[held - 1], models[i])) {
+                    repeats.emplace_back(held - 1, i);
+                    break;
+                }
+            }
+        }
+        table = {};
+        keys = {};
+        std::sort(repeats.begin(), repeats.end());
         std::size_t groups = 0;
         std::size_t unlisted = 0;
         std::size_t firstUnlisted = 0;
         std::vector<std::uint32_t> group;
-        std::vector<bool> taken;
-        for (std::size_t start = 0; start < keyed.size();) {
-            std::size_t end = start + 1;
-            while (end < keyed.size() && keyed[end].first == keyed[start].first) {
-                ++end;
+        for (std::size_t start = 0; start < repeats.size();) {
+            group.assign(1, repeats[start].first);
+            std::size_t end = start;
+            for (; end < repeats.size() && repeats[end].first == repeats[start].first; ++end) {
+                group.push_back(repeats[end].second);
             }
-            // Equal keys may still hold models that differ (names with the same hash).
-            taken.assign(end - start, false);
-            for (std::size_t first = start; first < end; ++first) {
-                if (taken[first - start]) {
-                    continue;
-                }
-                group.assign(1, keyed[first].second);
-                for (std::size_t other = first + 1; other < end; ++other) {
-                    if (!taken[other - start] &&
-                        same(models[keyed[first].second], models[keyed[other].second])) {
-                        taken[other - start] = true;
-                        group.push_back(keyed[other].second);
-                    }
-                }
-                if (group.size() < 2) {
-                    continue;
-                }
-                if (++groups <= kMostNotesOfAKind) {
-                    Note(models[group[1]].line, kind,
-                         ModelList(group) + " have " + describe(models[group.front()]) + ".");
-                } else if (unlisted++ == 0) {
-                    firstUnlisted = models[group[1]].line;
-                }
+            if (++groups <= kMostNotesOfAKind) {
+                Note(models[group[1]].line, kind,
+                     ModelList(group) + " have " + describe(models[group.front()]) + ".");
+            } else if (unlisted++ == 0) {
+                firstUnlisted = models[group[1]].line;
             }
             start = end;
         }

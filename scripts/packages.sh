@@ -29,12 +29,14 @@ ensure_packages() {
 }
 
 # scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, the manifest's
-# XML check, wixl for the installer and msitools to read it back, and a display driven by pointer
-# and keyboard with its clipboard and screenshots for the runs of Selvane.exe.
+# XML check, wixl for the installer (under faketime) and msitools to finish and read it, a display
+# driven by pointer and keyboard with its clipboard and screenshots for the runs of Selvane.exe,
+# and the signing check's certificate, signatures and GPG key.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest wine wine64 fonts-wine libxml2-utils wixl msitools
+  googletest wine wine64 fonts-wine libxml2-utils wixl msitools faketime
   xvfb xauth x11-utils xdotool xclip imagemagick
+  openssl osslsigncode gnupg
 )
 
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.

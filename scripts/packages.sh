@@ -21,7 +21,13 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "Missing Debian packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]}), or run this as root or as a user who may use sudo." >&2
+      return 1
+    }
+    sudo=(sudo)
+  fi
   # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
   local wait=(-o DPkg::Lock::Timeout=900)
   "${sudo[@]}" apt-get "${wait[@]}" update -qq
@@ -54,3 +60,12 @@ selvane_web_packages=(
   emscripten nodejs libfast-float-dev googletest python3
   chromium chromium-driver python3-selenium fonts-dejavu-core
 )
+
+# scripts/release: git for the commit and the source archive, fakeroot so that the packages do not
+# carry the packing user's ids, and what every build and check it runs needs.
+selvane_release_packages=(
+  git fakeroot
+  "${selvane_packages[@]}" "${selvane_windows_packages[@]}" "${selvane_qt_windows_packages[@]}"
+  "${selvane_package_packages[@]}" "${selvane_web_packages[@]}"
+)
+

@@ -69,3 +69,5 @@ selvane_release_packages=(
   "${selvane_package_packages[@]}" "${selvane_web_packages[@]}"
 )
 
+# scripts/check-reproducible: what shows where two files differ.
+selvane_reproducible_packages=(diffoscope-minimal)

@@ -21,7 +21,13 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "Missing Debian packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]}), or run this as root or as a user who may use sudo." >&2
+      return 1
+    }
+    sudo=(sudo)
+  fi
   # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
   local wait=(-o DPkg::Lock::Timeout=900)
   "${sudo[@]}" apt-get "${wait[@]}" update -qq
@@ -29,12 +35,14 @@ ensure_packages() {
 }
 
 # scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, the manifest's
-# XML check, wixl for the installer and msitools to read it back, and a display driven by pointer
-# and keyboard with its clipboard and screenshots for the runs of Selvane.exe.
+# XML check, wixl for the installer (under faketime) and msitools to finish and read it, a display
+# driven by pointer and keyboard with its clipboard and screenshots for the runs of Selvane.exe,
+# and the signing check's certificate, signatures and GPG key.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest wine wine64 fonts-wine libxml2-utils wixl msitools
+  googletest wine wine64 fonts-wine libxml2-utils wixl msitools faketime
   xvfb xauth x11-utils xdotool xclip imagemagick
+  openssl osslsigncode gnupg
 )
 
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.
@@ -54,3 +62,14 @@ selvane_web_packages=(
   emscripten nodejs libfast-float-dev googletest python3
   chromium chromium-driver webkit2gtk-driver xvfb firefox-esr python3-selenium fonts-dejavu-core
 )
+
+# scripts/release: git for the commit and the source archive, fakeroot so that the packages do not
+# carry the packing user's ids, and what every build and check it runs needs.
+selvane_release_packages=(
+  git fakeroot
+  "${selvane_packages[@]}" "${selvane_windows_packages[@]}" "${selvane_qt_windows_packages[@]}"
+  "${selvane_package_packages[@]}" "${selvane_web_packages[@]}"
+)
+
+# scripts/check-reproducible: what shows where two files differ.
+selvane_reproducible_packages=(diffoscope-minimal)

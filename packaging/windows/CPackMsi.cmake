@@ -2,6 +2,7 @@
 # the zip): it lists the staged files for the installer and builds the .msi with wixl. The
 # settings come from the CPACK_SELVANE_MSI_ variables of WindowsPackaging.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/MsiCodes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Authenticode.cmake)
 
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 set(work "${CPACK_TOPLEVEL_DIRECTORY}")
@@ -79,12 +80,24 @@ string(APPEND wxs "    <ComponentGroup Id=\"StagedFiles\">\n${refs}    </Compone
 string(APPEND wxs "  </Fragment>\n</Wix>\n")
 file(WRITE "${work}/StagedFiles.wxs" "${wxs}")
 
+# The same installer, byte for byte, from the same commit (CPackProject.cmake sets
+# SOURCE_DATE_EPOCH): the cabinet keeps each file's modification time, so the staged files get
+# that time; wixl writes the time of day into the summary and the tables, so it runs with the
+# clock stopped at that time; and it draws a random package code, which msibuild then replaces.
+set(source_date $ENV{SOURCE_DATE_EPOCH})
+list(TRANSFORM files PREPEND "${stage}/" OUTPUT_VARIABLE staged)
+execute_process(COMMAND touch --no-dereference --date=@${source_date} ${staged} "${CPACK_SELVANE_MSI_README}"
+  COMMAND_ERROR_IS_FATAL ANY)
+string(TIMESTAMP frozen_time "%Y-%m-%d %H:%M:%S" UTC)
+set(at_source_date ${CMAKE_COMMAND} -E env TZ=UTC ${CPACK_SELVANE_FAKETIME} -f ${frozen_time})
+
 selvane_msi_product_code(${CPACK_PACKAGE_VERSION} product_code)
+selvane_msi_package_code(${CPACK_PACKAGE_VERSION} ${source_date} package_code)
 selvane_msi_component_code(StartMenuShortcut shortcut_code)
 file(RELATIVE_PATH icon "${work}" "${CPACK_SELVANE_MSI_ICON}")
 set(msi "${work}/${CPACK_SELVANE_MSI_FILE_NAME}")
 execute_process(
-  COMMAND "${CPACK_SELVANE_WIXL}" --arch x64 --output "${msi}"
+  COMMAND ${at_source_date} "${CPACK_SELVANE_WIXL}" --arch x64 --output "${msi}"
     -D "ProductName=${CPACK_SELVANE_MSI_PRODUCT_NAME}"
     -D "Description=${CPACK_SELVANE_MSI_DESCRIPTION}"
     -D "Manufacturer=${CPACK_PACKAGE_VENDOR}"
@@ -99,4 +112,10 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "wixl could not build ${msi} (${status})")
 endif()
+# The summary as wixl wrote it (subject, author, platform and language), with the package code.
+execute_process(
+  COMMAND ${at_source_date} "${CPACK_SELVANE_MSIBUILD}" "${msi}" -s "${CPACK_SELVANE_MSI_DESCRIPTION}"
+    "${CPACK_PACKAGE_VENDOR}" "x64;1033" "{${package_code}}"
+  COMMAND_ERROR_IS_FATAL ANY)
+selvane_authenticode("${msi}")
 set(CPACK_EXTERNAL_BUILT_PACKAGES "${msi}")

@@ -15,6 +15,15 @@ function(selvane_msi_product_code version out)
   set(${out} ${code} PARENT_SCOPE)
 endfunction()
 
+# The package code names one installer file. wixl draws a random one; this one is the same for
+# every build of the same version from the same commit (SOURCE_DATE_EPOCH, the commit's time),
+# so that the file is too, and another for another commit or version.
+function(selvane_msi_package_code version source_date out)
+  string(UUID code NAMESPACE ${SELVANE_MSI_UPGRADE_CODE} NAME "package ${version} ${source_date}"
+    TYPE SHA1 UPPER)
+  set(${out} ${code} PARENT_SCOPE)
+endfunction()
+
 # Components keep their code from version to version as long as they install the same file to
 # the same place, as Windows Installer expects.
 function(selvane_msi_component_code key out)

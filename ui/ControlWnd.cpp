@@ -3,6 +3,7 @@
 #include "analysis/LineEnd.h"
 #include "analysis/Report.h"
 #include "analysis/TextLines.h"
+#include "analysis/Version.h"
 #include "ui/AboutWnd.h"
 #include "ui/helpWnd.h"
 #include "widgets/Controls.h"
@@ -172,7 +173,7 @@ void ControlWnd::_CreateControls0()
     Canvas1->SetBackdrop(Selvanebanner());
     Canvas1->setGeometry(-3, 0, 935, 90);
 
-    Label1 = new QLabel(QStringLiteral("by the Selvane authors"), Canvas1);
+    Label1 = new QLabel(QStringLiteral("by ") + QString::fromUtf8(version::kRightsHolder), Canvas1);
     Label1->setObjectName(QStringLiteral("Label1"));
     // Placed in window coordinates; the canvas starts 3 left of the window's edge.
     Label1->setGeometry(QRect(401, 35, 127, 20).translated(-Canvas1->pos()));

@@ -104,7 +104,7 @@ private slots:
         QVERIFY(!notice->font().bold());
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());
-        QVERIFY(!notice->text().isEmpty());
+        QCOMPARE(notice->text(), u"\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"_qs);
         auto* canvas = about->findChild<Canvas*>(u"Canvas2"_qs);
         QCOMPARE(canvas->geometry(), QRect(96, 37, 258, 258));
         // No picture beside the test: an empty canvas, and the window works as usual.

@@ -1,7 +1,6 @@
 #include "ui/ControlWnd.h"
 
 #include "analysis/LineEnd.h"
-#include "analysis/Report.h"
 #include "analysis/TextLines.h"
 #include "analysis/Version.h"
 #include "ui/AboutWnd.h"
@@ -239,9 +238,7 @@ bool ControlWnd::helpBtn_MouseDown(int, int)
 
 bool ControlWnd::calcBtn_MouseDown(int, int)
 {
-    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this)) {
-        AppendReport(*this, *outcome);
-    }
+    RunAndReport(*this);
     return false;
 }
 

@@ -56,9 +56,10 @@ selvane_windows_packages=(
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.
 selvane_qt_windows_packages=(dpkg-dev perl)
 
-# scripts/check-package: the .deb, a clean Debian 12 root, the desktop file checks and a display.
+# scripts/check-package: the .deb, a clean Debian 12 root fetched from Debian's archive, the
+# desktop file checks, and a display with its screenshots.
 selvane_package_packages=(
-  dpkg-dev debootstrap desktop-file-utils appstream
+  dpkg-dev debootstrap wget desktop-file-utils appstream
   xvfb x11-utils xdotool imagemagick
 )
 

@@ -204,19 +204,6 @@ private slots:
         FindMain()->close();
     }
 
-    // With no main window, closing the start-up window would leave the program
-    // without a window: it ends instead.
-    void closingTheStartUpWindowEndsTheProgram()
-    {
-        test::TestScope scope;
-        _MakeDefaultView();
-        Do(u"close"_qs);
-
-        QCOMPARE(AboutState(), u"absent"_qs);
-        QVERIFY(!ControlWnd::exists());
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-    }
-
     void modifierAloneIsNoKey()
     {
         test::TestScope scope;

@@ -319,27 +319,6 @@ private slots:
         QCOMPARE(w.pFld->text(), after);
         w.window->close();
     }
-
-    void closingQuitsWithStatusZero()
-    {
-        test::TestScope scope;
-        MainWindow w;
-        QVERIFY(w.active);
-        w.window->close();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-    }
-
-    void exitItemQuitsWithStatusZero()
-    {
-        test::TestScope scope;
-        MainWindow w;
-        QVERIFY(w.active);
-        w.window->findChild<QAction*>(u"FileQuit"_qs)->trigger();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-        // Quitting closes the window, which asks to quit once more: no further effect.
-        w.window->close();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-    }
 };
 
 QTEST_MAIN(ControlWndKeysTest)

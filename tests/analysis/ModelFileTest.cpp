@@ -97,6 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
             "lines_after_n_are_ignored", "A\t1\nB\t2\nC\t3\n\xFF\xFE", 2, {{"A", 1}, {"B", 2}}}),
     test::RowName());
 
+struct SplitCase {
+    const char* name;
+    std::string line;
+    std::string modelName;
+    std::string bic;
+
+    friend void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SplitModelLineTest : public testing::TestWithParam<SplitCase> {};
+
+// The BIC field as the command line's --strict sees it: what follows its number counts there.
+TEST_P(SplitModelLineTest, CutsAtTheFirstAndSecondTabOrComma)
+{
+    const ModelLineFields fields = SplitModelLine(GetParam().line);
+    EXPECT_EQ(fields.name, GetParam().modelName);
+    EXPECT_EQ(fields.bic, GetParam().bic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitModelLineTest,
+    testing::Values(SplitCase{"tabs", "A\t5\tx", "A", "5"}, SplitCase{"commas", "A,5,x", "A", "5"},
+                    SplitCase{"tab_then_comma", "A\t5,x", "A", "5"},
+                    SplitCase{"comma_then_tab", "A,5\tx", "A", "5"},
+                    SplitCase{"blanks_stay_in_the_bic_field", "A,5 ", "A", "5 "},
+                    SplitCase{"no_separator_no_bic_field", "A 5", "A 5", ""}),
+    test::RowName());
+
 class CountingLines final : public LineSource {
 public:
     int requests = 0;

@@ -1,5 +1,6 @@
-// LeadingNumber: what a number field reads as. The table, then references that share no code
-// with it: exact decimal expansions of doubles and the C library's strtod.
+// LeadingNumber and LeadingNumberLength: what a number field reads as, and where its number
+// ends, which the command line's --strict checks. The table, then references that share no
+// code with them: exact decimal expansions of doubles and the C library's strtod.
 
 #include "analysis/ModelFile.h"
 #include "tests/analysis/Reference.h"
@@ -21,11 +22,13 @@ namespace {
 using test::BitCast;
 
 constexpr double kMax = std::numeric_limits<double>::max();
+constexpr std::size_t kWhole = std::string::npos;
 
 struct NumberCase {
     const char* name;
     std::string text;
     double expected;
+    std::size_t length; // of the number read; kWhole: the whole text
 
     friend void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
 };
@@ -34,34 +37,39 @@ class LeadingNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(LeadingNumberTest, ReadsTheLeadingDecimal)
 {
-    const double value = LeadingNumber(GetParam().text);
+    const std::string& text = GetParam().text;
+    const double value = LeadingNumber(text);
     // Exact: the conversion must round correctly, not merely closely.
     EXPECT_EQ(value, GetParam().expected);
     EXPECT_TRUE(std::isfinite(value));
+    EXPECT_EQ(LeadingNumberLength(text), std::min(GetParam().length, text.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeadingNumberTest,
     testing::Values(
-        NumberCase{"decimal", "67.82", 67.82}, NumberCase{"trailing_text", "74.15xyz", 74.15},
-        NumberCase{"minus", "-12.5", -12.5}, NumberCase{"plus", "+3", 3.0},
-        NumberCase{"integer", "05", 5.0}, NumberCase{"letters", "abc", 0.0},
-        NumberCase{"empty", "", 0.0}, NumberCase{"leading_blank_is_not_skipped", " 5", 0.0},
-        NumberCase{"leading_point_is_not_a_number", ".86", 0.0},
-        NumberCase{"sign_then_point", "-.5", 0.0},
-        NumberCase{"point_without_digits_stops", "5.", 5.0},
-        NumberCase{"second_point_stops", "1.2.3", 1.2},
-        NumberCase{"exponent_is_not_read", "1.5E3", 1.5}, NumberCase{"nan", "nan", 0.0},
-        NumberCase{"inf", "inf", 0.0}, NumberCase{"infinity", "-infinity", 0.0},
-        NumberCase{"hex_float_reads_its_leading_zero", "0x1p3", 0.0},
-        NumberCase{"plus_alone", "+", 0.0}, NumberCase{"minus_alone", "-", 0.0},
+        NumberCase{"decimal", "67.82", 67.82, kWhole},
+        NumberCase{"trailing_text", "74.15xyz", 74.15, 5},
+        NumberCase{"minus", "-12.5", -12.5, kWhole}, NumberCase{"plus", "+3", 3.0, kWhole},
+        NumberCase{"integer", "05", 5.0, kWhole}, NumberCase{"letters", "abc", 0.0, 0},
+        NumberCase{"empty", "", 0.0, 0}, NumberCase{"leading_blank_is_not_skipped", " 5", 0.0, 0},
+        NumberCase{"leading_point_is_not_a_number", ".86", 0.0, 0},
+        NumberCase{"sign_then_point", "-.5", 0.0, 0},
+        NumberCase{"point_without_digits_stops", "5.", 5.0, 1},
+        NumberCase{"point_then_blank_leaves_the_point_out", "12. ", 12.0, 2},
+        NumberCase{"second_point_stops", "1.2.3", 1.2, 3},
+        NumberCase{"exponent_is_not_read", "1.5E3", 1.5, 3}, NumberCase{"nan", "nan", 0.0, 0},
+        NumberCase{"inf", "inf", 0.0, 0}, NumberCase{"infinity", "-infinity", 0.0, 0},
+        NumberCase{"hex_float_reads_its_leading_zero", "0x1p3", 0.0, 1},
+        NumberCase{"plus_alone", "+", 0.0, 0}, NumberCase{"minus_alone", "-", 0.0, 0},
         NumberCase{"many_digits_round_correctly", "123456789012345678901234567890.123",
-                   123456789012345678901234567890.123},
+                   123456789012345678901234567890.123, kWhole},
         NumberCase{"just_above_a_halfway_point", "9007199254740993.0000000000001",
-                   9007199254740994.0},
-        NumberCase{"too_large_is_held_at_the_largest_double", std::string(400, '9'), kMax},
-        NumberCase{"too_large_negative_is_held_at_its_sign", "-" + std::string(400, '9'), -kMax},
-        NumberCase{"too_small_is_zero", "0." + std::string(400, '0') + "1", 0.0}),
+                   9007199254740994.0, kWhole},
+        NumberCase{"too_large_is_held_at_the_largest_double", std::string(400, '9'), kMax, kWhole},
+        NumberCase{"too_large_negative_is_held_at_its_sign", "-" + std::string(400, '9'), -kMax,
+                   kWhole},
+        NumberCase{"too_small_is_zero", "0." + std::string(400, '0') + "1", 0.0, kWhole}),
     test::RowName());
 
 // The exact decimal expansion of mantissa × 2^exponent, in fixed form.

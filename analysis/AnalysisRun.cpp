@@ -1,6 +1,7 @@
 #include "analysis/AnalysisRun.h"
 
 #include "analysis/AnalysisSteps.h"
+#include "analysis/Report.h"
 
 #include <utility>
 
@@ -59,6 +60,15 @@ std::optional<RunOutcome> RunAnalysis(AnalysisHost& host)
         ShowAndFocus(host, *comparison.note);
     }
     return RunOutcome{std::move(records), std::move(comparison.result), *file};
+}
+
+std::optional<RunOutcome> RunAndReport(AnalysisHost& host)
+{
+    std::optional<RunOutcome> outcome = RunAnalysis(host);
+    if (outcome) {
+        AppendReport(host, *outcome);
+    }
+    return outcome;
 }
 
 } // namespace selvane

@@ -42,4 +42,8 @@ struct RunOutcome {
 
 std::optional<RunOutcome> RunAnalysis(AnalysisHost& host);
 
+// What "Load Data File" does, in the window and on the page: RunAnalysis, then AppendReport when
+// the run gives an outcome. Returns that outcome, reported.
+std::optional<RunOutcome> RunAndReport(AnalysisHost& host);
+
 } // namespace selvane

@@ -65,8 +65,10 @@ std::optional<std::size_t> DecimalShape(std::string_view text)
     return start;
 }
 
+#ifdef __cpp_lib_to_chars
 // Whether a number of DecimalShape that a double cannot hold is too large rather than too
 // small: where its first nonzero digit stands, counted from the point, plus its exponent.
+// Only from_chars needs to be told; fast_float answers infinity or zero itself.
 bool BeyondLargest(std::string_view unsignedText)
 {
     const std::size_t exponentAt = unsignedText.find_first_of("eE");
@@ -94,6 +96,7 @@ bool BeyondLargest(std::string_view unsignedText)
                                              : -static_cast<long long>(first - point - 1);
     return position + exponent > 0;
 }
+#endif
 
 } // namespace
 

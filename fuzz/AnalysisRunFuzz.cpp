@@ -231,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.countText = std::to_string(2 + data[0] % 98);
     host.fileText.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const auto outcome = selvane::RunAnalysis(host);
+    const auto outcome = selvane::RunAndReport(host);
     if (!outcome) {
         Require(host.calls.back() == "FocusCountField" &&
                     host.calls.end()[-2] ==
@@ -255,7 +255,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(std::fabs(sum - 1.0) <= 1e-12, "posteriors sum to 1");
 
-    selvane::AppendReport(host, *outcome);
     CheckReport(host, *outcome);
     return 0;
 }

@@ -11,7 +11,8 @@ selvane_packages=(
   desktop-file-utils appstream
 )
 
-# Installs the named packages that are not installed yet (as root, or through sudo).
+# Installs the named packages that are not installed yet (as root, or through sudo). Where it
+# cannot, it names them and stops: a build that went on would fail later, or check less.
 ensure_packages() {
   local missing=()
   local p
@@ -19,20 +20,29 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || {
-      echo "Missing Debian packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]}), or run this as root or as a user who may use sudo." >&2
-      return 1
-    }
+    if ! command -v sudo >/dev/null; then
+      echo "Missing Debian packages: ${missing[*]}. Install them as root:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
     sudo=(sudo)
   fi
+  echo "Installing: ${missing[*]}"
   # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
   local wait=(-o DPkg::Lock::Timeout=900)
-  "${sudo[@]}" apt-get "${wait[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  if ! "${sudo[@]}" apt-get "${wait[@]}" update -qq ||
+    ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq \
+      --no-install-recommends "${missing[@]}"; then
+    echo "Could not install the Debian packages ${missing[*]}; install them, then run this again." >&2
+    exit 1
+  fi
 }
+
+# Two build and test jobs at a time unless the caller asks for another number: the scripts run
+# on two-core machines that other builds share.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-${SELVANE_JOBS:-2}}
 
 # scripts/cross-windows: mingw-w64 with POSIX threads, GoogleTest's source, Wine, the manifest's
 # XML check, wixl for the installer (under faketime) and msitools to finish and read it, a display
@@ -48,9 +58,10 @@ selvane_windows_packages=(
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.
 selvane_qt_windows_packages=(dpkg-dev perl)
 
-# scripts/check-package: the .deb, a clean Debian 12 root, the desktop file checks and a display.
+# scripts/check-package: the .deb, a clean Debian 12 root fetched from Debian's archive, the
+# desktop file checks, and a display with its screenshots.
 selvane_package_packages=(
-  dpkg-dev debootstrap desktop-file-utils appstream
+  dpkg-dev debootstrap wget desktop-file-utils appstream
   xvfb x11-utils xdotool imagemagick
 )
 

@@ -1,5 +1,6 @@
 #include "ui/AboutWnd.h"
 
+#include "analysis/Version.h"
 #include "ui/ControlWnd.h"
 #include "widgets/Controls.h"
 #include "widgets/Pictures.h"
@@ -63,8 +64,8 @@ void AboutWnd::CreateControls()
 
 void AboutWnd::_CreateControls0()
 {
-    StaticText2 =
-        new QLabel(QStringLiteral("\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"), this);
+    StaticText2 = new QLabel(
+        QString::fromUtf8(version::kCopyright) + QStringLiteral(" \u00B7 GNU GPL v3+"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(98, 297, 258, 15);
     StaticText2->setFont(SystemFontAtPixelSize(10));

@@ -1,9 +1,10 @@
 #include "ui/ControlWnd.h"
 
 #include "analysis/LineEnd.h"
-#include "analysis/Report.h"
 #include "analysis/TextLines.h"
+#include "analysis/Version.h"
 #include "ui/AboutWnd.h"
+#include "ui/ControlWndGeometry.h"
 #include "ui/helpWnd.h"
 #include "widgets/Controls.h"
 #include "widgets/MenuBar1.h"
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 
 using namespace selvane;
+using selvane::controlwnd::PlaceOf;
 
 namespace {
 
@@ -111,7 +113,7 @@ void ControlWnd::Layout()
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_content = new QWidget(this);
-    m_content->setFixedSize(700, 600);
+    m_content->setFixedSize(controlwnd::kContentSize);
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, kWhite);
     m_content->setPalette(palette);
@@ -130,7 +132,7 @@ void ControlWnd::_CreateControls0()
 {
     pFld = new QLineEdit(m_content);
     pFld->setObjectName(QStringLiteral("pFld"));
-    pFld->setGeometry(235, 165, 50, 22);
+    pFld->setGeometry(PlaceOf("pFld"));
     pFld->setFont(SystemFontAtPixelSize(12));
     pFld->setAlignment(Qt::AlignCenter);
     pFld->setMaxLength(2);
@@ -141,19 +143,19 @@ void ControlWnd::_CreateControls0()
     SetTextControlColours(pFld);
     OnKeyDown(pFld, [this](const QString& key) { return pFld_KeyDown(key); });
 
-    clearBtn = MakeButton(m_content, "clearBtn", "Clear", {300, 530, 100, 50});
+    clearBtn = MakeButton(m_content, "clearBtn", "Clear", PlaceOf("clearBtn"));
     OnMouseDown(clearBtn, [this](int x, int y) { return clearBtn_MouseDown(x, y); });
 
-    helpBtn = MakeButton(m_content, "helpBtn", "Information", {554, 531, 100, 50});
+    helpBtn = MakeButton(m_content, "helpBtn", "Information", PlaceOf("helpBtn"));
     OnMouseDown(helpBtn, [this](int x, int y) { return helpBtn_MouseDown(x, y); });
 
-    calcBtn = MakeButton(m_content, "calcBtn", "Load Data File", {45, 530, 125, 50});
+    calcBtn = MakeButton(m_content, "calcBtn", "Load Data File", PlaceOf("calcBtn"));
     OnMouseDown(calcBtn, [this](int x, int y) { return calcBtn_MouseDown(x, y); });
 
     ResultsFld = new QTextEdit(m_content);
     ResultsFld->setObjectName(QStringLiteral("ResultsFld"));
     ResultsFld->setAccessibleName(QStringLiteral("Report"));
-    ResultsFld->setGeometry(50, 193, 600, 325);
+    ResultsFld->setGeometry(PlaceOf("ResultsFld"));
     ResultsFld->setFont(SystemFontAtPixelSize(11));
     ResultsFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResultsFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,12 +172,12 @@ void ControlWnd::_CreateControls0()
     Canvas1->setAccessibleName(QStringLiteral("Banner"));
     Canvas1->setAccessibleDescription(QStringLiteral("Selvane: model selection by BIC"));
     Canvas1->SetBackdrop(Selvanebanner());
-    Canvas1->setGeometry(-3, 0, 935, 90);
+    Canvas1->setGeometry(PlaceOf("Canvas1"));
 
-    Label1 = new QLabel(QStringLiteral("by the Selvane authors"), Canvas1);
+    Label1 = new QLabel(QStringLiteral("by ") + QString::fromUtf8(version::kRightsHolder), Canvas1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    // Placed in window coordinates; the canvas starts 3 left of the window's edge.
-    Label1->setGeometry(QRect(401, 35, 127, 20).translated(-Canvas1->pos()));
+    // Its place is in the window's coordinates, and the canvas starts left of the window's edge.
+    Label1->setGeometry(PlaceOf("Label1").translated(-Canvas1->pos()));
     Label1->setFont(SystemFontAtPixelSize(11));
     Label1->setAlignment(Qt::AlignCenter);
     QPalette byLine = Label1->palette();
@@ -186,7 +188,7 @@ void ControlWnd::_CreateControls0()
     NumFld->setObjectName(QStringLiteral("NumFld"));
     // The prompt names the field for a screen reader; it has no mnemonic, so no key changes.
     NumFld->setBuddy(pFld);
-    NumFld->setGeometry(50, 165, 184, 22);
+    NumFld->setGeometry(PlaceOf("NumFld"));
     NumFld->setFont(SystemFontAtPixelSize(14, true));
     FitFontToWidth(NumFld);
     QPalette prompt = NumFld->palette();
@@ -236,9 +238,7 @@ bool ControlWnd::helpBtn_MouseDown(int, int)
 
 bool ControlWnd::calcBtn_MouseDown(int, int)
 {
-    if (const std::optional<RunOutcome> outcome = RunAnalysis(*this)) {
-        AppendReport(*this, *outcome);
-    }
+    RunAndReport(*this);
     return false;
 }
 

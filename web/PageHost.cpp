@@ -1,6 +1,5 @@
 #include "web/PageHost.h"
 
-#include "analysis/Report.h"
 #include "analysis/TextLines.h"
 #include "web/PageFile.h"
 
@@ -90,9 +89,7 @@ void PageHost::SetResultsBold(int start, int length)
 std::vector<PageStep> RunFromPage(PageRequest request)
 {
     PageHost host(std::move(request));
-    if (const std::optional<RunOutcome> outcome = RunAnalysis(host)) {
-        AppendReport(host, *outcome);
-    }
+    RunAndReport(host);
     return host.Steps();
 }
 

@@ -65,8 +65,7 @@ private:
     std::vector<PageStep> m_steps;
 };
 
-// RunAnalysis, and AppendReport when it gives an outcome, as "Load Data File" runs them:
-// the steps for the page to carry out.
+// RunAndReport, as "Load Data File" runs it: the steps for the page to carry out.
 std::vector<PageStep> RunFromPage(PageRequest request);
 
 } // namespace selvane::web

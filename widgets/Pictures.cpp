@@ -9,12 +9,16 @@ namespace selvane {
 
 namespace {
 
-// Beside the executable (the build tree and the Windows install), then the data
-// folder of an installed Linux tree.
+// Beside the executable (the build tree, and the Windows install), then where the install puts
+// them: SELVANE_PICTURES_FROM_PROGRAM, relative to the program's folder, comes from CMake.
 QStringList PictureFolders()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
-    return {exeDir, QDir(exeDir).filePath(QStringLiteral("../share/selvane"))};
+    const QString installed = QStringLiteral(SELVANE_PICTURES_FROM_PROGRAM);
+    if (installed.isEmpty()) {
+        return {exeDir};
+    }
+    return {exeDir, QDir(exeDir).filePath(installed)};
 }
 
 QPixmap Load(const QString& baseName)

@@ -141,12 +141,10 @@ void WholeRun(benchmark::State& state, const std::string& path)
     const double peakBefore = PeakResidentKiB();
     for (auto _ : state) {
         BenchHost host(path);
-        auto outcome = RunAnalysis(host);
-        if (!outcome) {
+        if (!RunAndReport(host)) {
             state.SkipWithError("the run ended early");
             break;
         }
-        AppendReport(host, *outcome);
         benchmark::DoNotOptimize(host.ResultsText());
     }
     state.counters["peak_rss_growth_KiB"] = PeakResidentKiB() - peakBefore;

@@ -6,6 +6,7 @@
 #include "tests/support/FailingStream.h"
 #include "tests/support/FakeHost.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -106,18 +107,19 @@ TEST(RunAnalysisTest, CancelledOrMissingFileEndsSilently)
     }
 }
 
-TEST(RunAnalysisTest, ZeroBicWarnsAndTheReportStillFollows)
+TEST(RunAndReportTest, ZeroBicWarnsAndTheReportStillFollows)
 {
     FakeHost host;
     host.countText = "2";
     host.fileText = "A\t12.5\nB\tnot a number\n";
-    const auto outcome = RunAnalysis(host);
+    const auto outcome = RunAndReport(host);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(host.Messages(), (Calls{kZero}));
-    EXPECT_EQ(host.calls.back(), "FocusCountField");
     EXPECT_EQ(outcome->result.best, 2);
-
-    AppendReport(host, *outcome);
+    // The warning and the focus first, then the report.
+    const auto focus = std::find(host.calls.begin(), host.calls.end(), "FocusCountField");
+    const auto shown = std::find(host.calls.begin(), host.calls.end(), "ShowResults");
+    EXPECT_LT(focus, shown);
     EXPECT_TRUE(host.resultsVisible);
     EXPECT_EQ(host.results.rfind("Date: ", 0), 0u);
 }

@@ -97,6 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
             "lines_after_n_are_ignored", "A\t1\nB\t2\nC\t3\n\xFF\xFE", 2, {{"A", 1}, {"B", 2}}}),
     test::RowName());
 
+struct SplitCase {
+    const char* name;
+    std::string line;
+    std::string modelName;
+    std::string bic;
+
+    friend void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SplitModelLineTest : public testing::TestWithParam<SplitCase> {};
+
+// The BIC field as the command line's --strict sees it: what follows its number counts there.
+TEST_P(SplitModelLineTest, CutsAtTheFirstAndSecondTabOrComma)
+{
+    const ModelLineFields fields = SplitModelLine(GetParam().line);
+    EXPECT_EQ(fields.name, GetParam().modelName);
+    EXPECT_EQ(fields.bic, GetParam().bic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitModelLineTest,
+    testing::Values(SplitCase{"tabs", "A\t5\tx", "A", "5"}, SplitCase{"commas", "A,5,x", "A", "5"},
+                    SplitCase{"tab_then_comma", "A\t5,x", "A", "5"},
+                    SplitCase{"comma_then_tab", "A,5\tx", "A", "5"},
+                    SplitCase{"blanks_stay_in_the_bic_field", "A,5 ", "A", "5 "},
+                    SplitCase{"no_separator_no_bic_field", "A 5", "A 5", ""}),
+    test::RowName());
+
 class CountingLines final : public LineSource {
 public:
     int requests = 0;
@@ -113,50 +141,6 @@ TEST(ReadModelFileTest, MakesExactlyNRequests)
     EXPECT_EQ(ReadModelFile(lines, 5).size(), 5u);
     EXPECT_EQ(lines.requests, 5);
 }
-
-struct NumberCase {
-    const char* name;
-    std::string text;
-    double expected;
-
-    friend void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class LeadingNumberTest : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(LeadingNumberTest, ReadsTheLeadingDecimal)
-{
-    const double value = LeadingNumber(GetParam().text);
-    // Exact: the conversion must round correctly, not merely closely.
-    EXPECT_EQ(value, GetParam().expected);
-    EXPECT_TRUE(std::isfinite(value));
-}
-
-constexpr double kMax = std::numeric_limits<double>::max();
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LeadingNumberTest,
-    testing::Values(
-        NumberCase{"decimal", "67.82", 67.82}, NumberCase{"trailing_text", "74.15xyz", 74.15},
-        NumberCase{"minus", "-12.5", -12.5}, NumberCase{"plus", "+3", 3.0},
-        NumberCase{"integer", "05", 5.0}, NumberCase{"letters", "abc", 0.0},
-        NumberCase{"empty", "", 0.0}, NumberCase{"leading_blank_is_not_skipped", " 5", 0.0},
-        NumberCase{"leading_point_is_not_a_number", ".86", 0.0},
-        NumberCase{"sign_then_point", "-.5", 0.0},
-        NumberCase{"point_without_digits_stops", "5.", 5.0},
-        NumberCase{"second_point_stops", "1.2.3", 1.2},
-        NumberCase{"exponent_is_not_read", "1.5E3", 1.5}, NumberCase{"nan", "nan", 0.0},
-        NumberCase{"inf", "inf", 0.0}, NumberCase{"infinity", "-infinity", 0.0},
-        NumberCase{"hex_float_reads_its_leading_zero", "0x1p3", 0.0},
-        NumberCase{"plus_alone", "+", 0.0}, NumberCase{"minus_alone", "-", 0.0},
-        NumberCase{"many_digits_round_correctly", "123456789012345678901234567890.123",
-                   123456789012345678901234567890.123},
-        NumberCase{"just_above_a_halfway_point", "9007199254740993.0000000000001",
-                   9007199254740994.0},
-        NumberCase{"too_large_is_held_at_the_largest_double", std::string(400, '9'), kMax},
-        NumberCase{"too_large_negative_is_held_at_its_sign", "-" + std::string(400, '9'), -kMax},
-        NumberCase{"too_small_is_zero", "0." + std::string(400, '0') + "1", 0.0}),
-    test::RowName());
 
 } // namespace
 } // namespace selvane

@@ -10,10 +10,20 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace selvane::test {
+
+// std::bit_cast, which the C++ library of the WebAssembly build lacks.
+template <class To, class From> To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // The longest prefix of `text` of the form [+-]digits[.digits]; empty when there is none.
 inline std::string_view DecimalPrefix(std::string_view text)

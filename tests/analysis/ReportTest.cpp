@@ -18,61 +18,6 @@ std::string Spaces(int count)
     return std::string(static_cast<std::size_t>(count), ' ');
 }
 
-struct FormatCase {
-    const char* name;
-    double value;
-    const char* pattern;
-    std::string expected;
-
-    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatNumberTest, PrintsByPattern)
-{
-    EXPECT_EQ(FormatNumber(GetParam().value, GetParam().pattern), GetParam().expected);
-}
-
-constexpr const char* kBic = "+########0.0###";
-constexpr const char* kDelta = "#######0.00##";
-constexpr const char* kPosterior = "0.00##";
-constexpr const char* kBayes = "#####0.0#";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatNumberTest,
-    testing::Values(FormatCase{"bic_positive_gets_plus", 67.82, kBic, "+67.82"},
-                    FormatCase{"bic_negative_gets_minus", -12.5, kBic, "-12.5"},
-                    FormatCase{"bic_zero_gets_plus", 0.0, kBic, "+0.0"},
-                    FormatCase{"bic_negative_zero_gets_plus", -0.0, kBic, "+0.0"},
-                    FormatCase{"bic_negative_rounding_to_zero_gets_plus", -0.00001, kBic, "+0.0"},
-                    FormatCase{"bic_four_decimals", 1234567.1234, kBic, "+1234567.1234"},
-                    // The exact value of the double nearest to 1e300, all 301 digits.
-                    FormatCase{
-                        "bic_huge_prints_every_digit", 1e300, kBic,
-                        "+1000000000000000052504760255204420248704468581108159154915854115511802457"
-                        "98890819578637137508044786404370444383288387817694252323536043057564479218"
-                        "47867069828483872009265758037378302337947880900593689532349707999450811190"
-                        "38967640880074652742780142494579258788820056842838115669472196386865459400"
-                        "540160.0"},
-                    FormatCase{"delta_zero", 0.0, kDelta, "0.00"},
-                    FormatCase{"delta_of_a_difference", 74.15 - 67.82, kDelta, "6.33"},
-                    FormatCase{"delta_rounds_to_four_places", 1.23456, kDelta, "1.2346"},
-                    FormatCase{"delta_keeps_its_zero_places", 1.2, kDelta, "1.20"},
-                    FormatCase{"posterior_carry_into_the_integer", 0.99995, kPosterior, "1.00"},
-                    FormatCase{"posterior_below_half_of_last_place", 0.00004, kPosterior, "0.00"},
-                    FormatCase{"posterior_rounds_up_to_last_place", 0.00005, kPosterior, "0.0001"},
-                    FormatCase{"posterior_negative_rounding_to_zero_has_no_minus", -0.00001,
-                               kPosterior, "0.00"},
-                    FormatCase{"bayes_below_the_half_in_binary", 2.675, kBayes, "2.67"},
-                    FormatCase{"bayes_one", 1.0, kBayes, "1.0"},
-                    FormatCase{"bayes_two_places", 23.6936, kBayes, "23.69"},
-                    FormatCase{"bayes_exact_half_rounds_to_even", 0.125, kBayes, "0.12"},
-                    FormatCase{"bayes_negative", -3.5, kBayes, "-3.5"},
-                    FormatCase{"infinity_keeps_the_sign_rules",
-                               std::numeric_limits<double>::infinity(), kBic, "+inf"}),
-    test::RowName());
-
 std::string Rule()
 {
     std::string rule;

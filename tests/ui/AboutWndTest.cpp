@@ -104,7 +104,7 @@ private slots:
         QVERIFY(!notice->font().bold());
         QVERIFY(notice->wordWrap());
         QVERIFY(notice->autoFillBackground());
-        QVERIFY(!notice->text().isEmpty());
+        QCOMPARE(notice->text(), u"\u00A9 2020 the Selvane authors \u00B7 GNU GPL v3+"_qs);
         auto* canvas = about->findChild<Canvas*>(u"Canvas2"_qs);
         QCOMPARE(canvas->geometry(), QRect(96, 37, 258, 258));
         // No picture beside the test: an empty canvas, and the window works as usual.
@@ -202,19 +202,6 @@ private slots:
             left->close();
         }
         FindMain()->close();
-    }
-
-    // With no main window, closing the start-up window would leave the program
-    // without a window: it ends instead.
-    void closingTheStartUpWindowEndsTheProgram()
-    {
-        test::TestScope scope;
-        _MakeDefaultView();
-        Do(u"close"_qs);
-
-        QCOMPARE(AboutState(), u"absent"_qs);
-        QVERIFY(!ControlWnd::exists());
-        QCOMPARE(scope.fake.quits, QList<int>{0});
     }
 
     void modifierAloneIsNoKey()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -133,27 +134,63 @@ private slots:
         w.window->close();
     }
 
-    void exitQuitsFromEitherWindow_data()
+    void quitting_data()
     {
-        QTest::addColumn<bool>("inHelp");
-        QTest::newRow("main window") << false;
-        QTest::newRow("help window") << true;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("left"); // the windows open after it (the fake quits alone)
+
+        const QStringList main{u"ControlWnd"_qs};
+        QTest::newRow("Exit in the main window") << "Exit in main" << main;
+        QTest::newRow("Exit in the help window, the menu bar's own")
+            << "Exit in help" << QStringList{u"ControlWnd"_qs, u"helpWnd"_qs};
+        QTest::newRow("Exit by its mnemonics, Alt+F then X") << "Alt+F X" << main;
+        QTest::newRow("closing the main window") << "close main" << QStringList{};
+        QTest::newRow("closing the start-up window before it hands over")
+            << "close start-up" << QStringList{};
     }
 
-    void exitQuitsFromEitherWindow()
+    // However the program is ended, it quits once, with status 0, and no window opens for it.
+    // Closing the windows that are left asks to quit again, to no further effect.
+    void quitting()
     {
-        QFETCH(bool, inHelp);
+        QFETCH(QString, how);
+        QFETCH(QStringList, left);
         test::TestScope scope;
-        test::MainWindowUnderTest w;
-        QVERIFY(w.active);
-        Choose(w.window, "InfoItem");
-        helpWnd* help = test::FindWindow<helpWnd>();
 
-        Choose(inHelp ? static_cast<QWidget*>(help) : w.window, "FileQuit");
+        if (how == u"close start-up") {
+            _MakeDefaultView();
+            test::FindWindow<AboutWnd>()->close();
+        } else {
+            test::MainWindowUnderTest w;
+            QVERIFY(w.active);
+            if (how == u"Exit in main") {
+                Choose(w.window, "FileQuit");
+            } else if (how == u"Exit in help") {
+                Choose(w.window, "InfoItem");
+                Choose(test::FindWindow<helpWnd>(), "FileQuit");
+            } else if (how == u"Alt+F X") {
+                QTest::keyClick(w.window, Qt::Key_F, Qt::AltModifier);
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_X);
+            } else if (how == u"close main") {
+                w.window->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        QStringList open = test::OpenWindows();
+        open.sort();
+        QCOMPARE(open, left);
         QCOMPARE(scope.fake.quits, QList<int>{0});
-        help->close();
-        w.window->close();
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            windows.append(window);
+        }
+        for (const QPointer<QWidget>& window : windows) {
+            if (window && window->isVisible()) {
+                window->close();
+            }
+        }
         QCOMPARE(scope.fake.quits, QList<int>{0});
     }
 };

@@ -43,6 +43,10 @@ private slots:
         AddKeyColumns();
         const int none = Qt::NoModifier;
         QTest::newRow("digit typed") << int(Qt::Key_5) << "5" << none << "" << 0 << "5" << false;
+        QTest::newRow("lowest digit typed")
+            << int(Qt::Key_0) << "0" << none << "" << 0 << "0" << false;
+        QTest::newRow("highest digit typed")
+            << int(Qt::Key_9) << "9" << none << "" << 0 << "9" << false;
         QTest::newRow("second digit typed")
             << int(Qt::Key_7) << "7" << none << "5" << 1 << "57" << false;
         QTest::newRow("third digit passes but the limit holds it back")
@@ -318,27 +322,6 @@ private slots:
         w.window->findChild<QAction*>(u"EditPaste"_qs)->trigger();
         QCOMPARE(w.pFld->text(), after);
         w.window->close();
-    }
-
-    void closingQuitsWithStatusZero()
-    {
-        test::TestScope scope;
-        MainWindow w;
-        QVERIFY(w.active);
-        w.window->close();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-    }
-
-    void exitItemQuitsWithStatusZero()
-    {
-        test::TestScope scope;
-        MainWindow w;
-        QVERIFY(w.active);
-        w.window->findChild<QAction*>(u"FileQuit"_qs)->trigger();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-        // Quitting closes the window, which asks to quit once more: no further effect.
-        w.window->close();
-        QCOMPARE(scope.fake.quits, QList<int>{0});
     }
 };
 

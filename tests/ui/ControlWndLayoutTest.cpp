@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "ui/ControlWnd.h"
+#include "ui/ControlWndGeometry.h"
 #include "widgets/Controls.h"
 
 #include <QFontMetrics>
@@ -42,7 +43,7 @@ private slots:
 
         QCOMPARE(window->windowTitle(), u"Corvessa"_qs);
         QWidget* content = window->centralWidget();
-        QCOMPARE(content->size(), QSize(700, 600));
+        QCOMPARE(content->size(), controlwnd::kContentSize);
         QCOMPARE(content->palette().color(QPalette::Window), QColor(Qt::white));
         QVERIFY(content->autoFillBackground());
         // Neither resizable nor maximisable; it can be minimised.
@@ -62,30 +63,28 @@ private slots:
         first->close();
     }
 
+    // Each control of the layout's table where the table puts it, in the content area's
+    // coordinates, with its parent, font, visibility and tab stop.
     void controls_data()
     {
-        QTest::addColumn<QRect>("geometry"); // in the content area's coordinates
         QTest::addColumn<QString>("parent");
         QTest::addColumn<int>("fontSize");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("tabStop");
 
-        QTest::newRow("pFld") << QRect(235, 165, 50, 22) << "" << 12 << false << true << true;
-        QTest::newRow("clearBtn") << QRect(300, 530, 100, 50) << "" << 12 << false << true << false;
-        QTest::newRow("helpBtn") << QRect(554, 531, 100, 50) << "" << 12 << false << true << false;
-        QTest::newRow("calcBtn") << QRect(45, 530, 125, 50) << "" << 12 << false << true << false;
-        QTest::newRow("ResultsFld")
-            << QRect(50, 193, 600, 325) << "" << 11 << false << false << false;
-        QTest::newRow("Canvas1") << QRect(-3, 0, 935, 90) << "" << 0 << false << true << false;
-        QTest::newRow("Label1") << QRect(401, 35, 127, 20) << "Canvas1" << 9 << false << true
-                                << false;
-        QTest::newRow("NumFld") << QRect(50, 165, 184, 22) << "" << 14 << true << true << false;
+        QTest::newRow("pFld") << "" << 12 << false << true << true;
+        QTest::newRow("clearBtn") << "" << 12 << false << true << false;
+        QTest::newRow("helpBtn") << "" << 12 << false << true << false;
+        QTest::newRow("calcBtn") << "" << 12 << false << true << false;
+        QTest::newRow("ResultsFld") << "" << 11 << false << false << false;
+        QTest::newRow("Canvas1") << "" << 0 << false << true << false;
+        QTest::newRow("Label1") << "Canvas1" << 9 << false << true << false;
+        QTest::newRow("NumFld") << "" << 14 << true << true << false;
     }
 
     void controls()
     {
-        QFETCH(QRect, geometry);
         QFETCH(QString, parent);
         QFETCH(int, fontSize);
         QFETCH(bool, bold);
@@ -98,9 +97,11 @@ private slots:
         QWidget* content = window->centralWidget();
         auto* control = Control<QWidget>(window, QTest::currentDataTag());
         QVERIFY(control);
+        const std::optional<QRect> place = controlwnd::FindPlace(QTest::currentDataTag());
+        QVERIFY(place);
 
         QCOMPARE(control->parentWidget()->objectName(), parent.isEmpty() ? QString() : parent);
-        QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), geometry);
+        QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), *place);
         if (fontSize > 0) {
             // The prompt may shrink to fit a wide platform font; see promptFitsItsWidth.
             if (control->objectName() == u"NumFld"_qs) {

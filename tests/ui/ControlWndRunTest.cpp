@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace selvane;
@@ -25,23 +26,42 @@ const QString kSorryMessage = u"Sorry, can't find low BIC value. Check the data.
 const QString kZeroMessage = u"BIC value of zero. Results are probably invalid. Check the data."_qs;
 const QByteArray kExample = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n";
 
-// Whether the character at `offset` shows bold. The offset counts code points of the report as
-// the analysis reads it back, with the platform's line ends: on Windows a CR LF is two characters
-// there and one break in the text area's document.
-bool BoldAt(const QTextEdit* area, qsizetype offset)
+// The bold stretches of the report area as a reader sees them. A stretch that runs on over a
+// line end keeps it, as "\n".
+QStringList BoldText(const QTextEdit* area)
 {
-    const QString text = area->toPlainText().replace(u'\n', kLineEndText);
-    const QList<uint> codePoints = text.toUcs4();
-    int position = 0;
-    for (qsizetype i = 0; i < offset; ++i) {
-        const bool crOfCrLf = codePoints.at(i) == u'\r' && codePoints.value(i + 1) == u'\n';
-        if (!crOfCrLf) {
-            position += codePoints.at(i) > 0xFFFF ? 2 : 1;
+    QStringList stretches;
+    bool open = false; // the last text seen was bold
+    QString breaks;    // the line ends since then
+    const QTextDocument* document = area->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (open && block != document->begin()) {
+            breaks += u'\n';
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const bool bold = fragment.charFormat().fontWeight() == QFont::Bold;
+            if (bold && open) {
+                stretches.last() += breaks + fragment.text();
+            } else if (bold) {
+                stretches.append(fragment.text());
+            }
+            open = bold;
+            breaks.clear();
         }
     }
-    QTextCursor cursor(area->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat().fontWeight() == QFont::Bold;
+    return stretches;
+}
+
+// The `count` characters from `from` of the report as the analysis reads it back, with the
+// platform's line ends and counting code points, in the text area's own line ends.
+QString ReportCharacters(const QTextEdit* area, qsizetype from, qsizetype count)
+{
+    const QString text = area->toPlainText().replace(u'\n', kLineEndText);
+    const QList<uint> characters = text.toUcs4().mid(from, count);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.data()),
+                             characters.size())
+        .replace(kLineEndText, u"\n"_qs);
 }
 
 } // namespace
@@ -142,12 +162,7 @@ private slots:
         QVERIFY(both.startsWith(first));
         QVERIFY(both.mid(first.size()).startsWith(u"Date: 3/6/24  3:07"_qs));
         QCOMPARE(both.count(u"NCM"_qs), 2);
-        for (const qsizetype offset : {qsizetype(0), qsizetype(101), first.size() + 1}) {
-            QVERIFY2(!BoldAt(w.results, offset), qPrintable(QString::number(offset)));
-        }
-        for (const qsizetype offset : {1, 50, 100}) {
-            QVERIFY2(BoldAt(w.results, offset), qPrintable(QString::number(offset)));
-        }
+        QCOMPARE(BoldText(w.results), QStringList{ReportCharacters(w.results, 1, 100)});
         w.window->close();
     }
 
@@ -193,9 +208,8 @@ private slots:
 
         w.PressLoad();
 
-        QVERIFY(w.results->toPlainText().contains(u"\U0001F600"_qs));
-        QVERIFY(BoldAt(w.results, 100));
-        QVERIFY(!BoldAt(w.results, 101));
+        QVERIFY(ReportCharacters(w.results, 1, 100).contains(u"\U0001F600"_qs));
+        QCOMPARE(BoldText(w.results), QStringList{ReportCharacters(w.results, 1, 100)});
         w.window->close();
     }
 

@@ -147,17 +147,6 @@ private slots:
         QCOMPARE(scope.fake.beeps, 0);
     }
 
-    void quitKindQuitsOnceWithoutHandler()
-    {
-        test::TestScope scope;
-        BarWindow w;
-
-        w.Item("FileQuit")->trigger();
-        w.Item("FileQuit")->trigger(); // while quitting: no further effect
-
-        QCOMPARE(scope.fake.quits, QList<int>{0});
-    }
-
     void handledQuitGoesNoFurther()
     {
         test::TestScope scope;
@@ -178,6 +167,11 @@ private slots:
     {
         test::TestScope scope;
         BarWindow w;
+        int exits = 0;
+        w.bar->AddHandler(u"FileQuit"_qs, [&] {
+            ++exits;
+            return true;
+        });
         w.window.show();
         w.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
@@ -187,7 +181,7 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget()->objectName(), u"FileMenu"_qs);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_X);
 
-        QCOMPARE(scope.fake.quits, QList<int>{0});
+        QCOMPARE(exits, 1);
         w.window.close();
     }
 

@@ -26,11 +26,6 @@ private slots:
             << QByteArray("applicationName") << QVariant(u"Selvane"_qs);
         QTest::newRow("short version")
             << QByteArray("applicationVersion") << QVariant(shortVersion);
-        QTest::newRow("no non-release number") << QByteArray("NonReleaseVersion") << QVariant(0);
-        QTest::newRow("stage: final release") << QByteArray("StageCode") << QVariant(3);
-        QTest::newRow("long version: the by-line")
-            << QByteArray("LongVersion")
-            << QVariant(u"Selvane "_qs + shortVersion + u" \u00A9 2020 the Selvane authors"_qs);
         QTest::newRow("the windows, not the last one closed, end the program")
             << QByteArray("quitOnLastWindowClosed") << QVariant(false);
     }

@@ -1,17 +1,15 @@
-// LeadingNumber and FormatNumber against references that share no code with them:
-// exact decimal expansions of doubles, the C library's strtod and snprintf.
-
-#include "tests/analysis/Reference.h"
+// LeadingNumber and LeadingNumberLength: what a number field reads as, and where its number
+// ends, which the command line's --strict checks. The table, then references that share no
+// code with them: exact decimal expansions of doubles and the C library's strtod.
 
 #include "analysis/ModelFile.h"
-#include "analysis/Report.h"
+#include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -21,16 +19,58 @@
 namespace selvane {
 namespace {
 
-constexpr double kMax = std::numeric_limits<double>::max();
+using test::BitCast;
 
-// std::bit_cast, which the C++ library of the WebAssembly build lacks.
-template <class To, class From> To BitCast(const From& from)
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr std::size_t kWhole = std::string::npos;
+
+struct NumberCase {
+    const char* name;
+    std::string text;
+    double expected;
+    std::size_t length; // of the number read; kWhole: the whole text
+
+    friend void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LeadingNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(LeadingNumberTest, ReadsTheLeadingDecimal)
 {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
+    const std::string& text = GetParam().text;
+    const double value = LeadingNumber(text);
+    // Exact: the conversion must round correctly, not merely closely.
+    EXPECT_EQ(value, GetParam().expected);
+    EXPECT_TRUE(std::isfinite(value));
+    EXPECT_EQ(LeadingNumberLength(text), std::min(GetParam().length, text.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingNumberTest,
+    testing::Values(
+        NumberCase{"decimal", "67.82", 67.82, kWhole},
+        NumberCase{"trailing_text", "74.15xyz", 74.15, 5},
+        NumberCase{"minus", "-12.5", -12.5, kWhole}, NumberCase{"plus", "+3", 3.0, kWhole},
+        NumberCase{"integer", "05", 5.0, kWhole}, NumberCase{"letters", "abc", 0.0, 0},
+        NumberCase{"empty", "", 0.0, 0}, NumberCase{"leading_blank_is_not_skipped", " 5", 0.0, 0},
+        NumberCase{"leading_point_is_not_a_number", ".86", 0.0, 0},
+        NumberCase{"sign_then_point", "-.5", 0.0, 0},
+        NumberCase{"point_without_digits_stops", "5.", 5.0, 1},
+        NumberCase{"point_then_blank_leaves_the_point_out", "12. ", 12.0, 2},
+        NumberCase{"second_point_stops", "1.2.3", 1.2, 3},
+        NumberCase{"exponent_is_not_read", "1.5E3", 1.5, 3}, NumberCase{"nan", "nan", 0.0, 0},
+        NumberCase{"inf", "inf", 0.0, 0}, NumberCase{"infinity", "-infinity", 0.0, 0},
+        NumberCase{"hex_float_reads_its_leading_zero", "0x1p3", 0.0, 1},
+        NumberCase{"plus_alone", "+", 0.0, 0}, NumberCase{"minus_alone", "-", 0.0, 0},
+        NumberCase{"many_digits_round_correctly", "123456789012345678901234567890.123",
+                   123456789012345678901234567890.123, kWhole},
+        NumberCase{"just_above_a_halfway_point", "9007199254740993.0000000000001",
+                   9007199254740994.0, kWhole},
+        NumberCase{"too_large_is_held_at_the_largest_double", std::string(400, '9'), kMax, kWhole},
+        NumberCase{"too_large_negative_is_held_at_its_sign", "-" + std::string(400, '9'), -kMax,
+                   kWhole},
+        NumberCase{"too_small_is_zero", "0." + std::string(400, '0') + "1", 0.0, kWhole}),
+    test::RowName());
 
 // The exact decimal expansion of mantissa × 2^exponent, in fixed form.
 std::string ExactDecimal(std::uint64_t mantissa, int exponent)
@@ -173,59 +213,6 @@ TEST(LeadingNumberTest, RoundsPointsNextToHalfwayCorrectly)
         EXPECT_EQ(LeadingNumber(JustBelow(midpoint)), value);
         EXPECT_EQ(LeadingNumber(JustAbove(midpoint)), std::min(next, kMax));
         EXPECT_EQ(LeadingNumber("-" + JustAbove(midpoint)), -std::min(next, kMax));
-    }
-}
-
-// Random finite doubles, mostly near the values a report prints, with the points where
-// a pattern's rounding changes and the ends of the range.
-std::vector<double> ValuesToPrint()
-{
-    std::vector<double> values = {0.0,     -0.0,  std::numeric_limits<double>::denorm_min(),
-                                  DBL_MIN, kMax,  -kMax,
-                                  0.99995, 2.675, 99999.995,
-                                  0.00005, 0.125, 1e15,
-                                  1e300,   67.82, 74.15 - 67.82};
-    std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<int> places(0, 4);
-    for (int i = 0; i < 20000; ++i) {
-        // Printed halfway points k.5 × 10^-places and their neighbours.
-        const double step = std::pow(10.0, -places(random));
-        const double half = (std::floor(unit(random) * 200000.0) + 0.5) * step;
-        values.push_back(half);
-        values.push_back(std::nextafter(half, 0.0));
-        values.push_back(-std::nextafter(half, kMax));
-        values.push_back(std::ldexp(unit(random), static_cast<int>(random() % 80) - 40));
-        const double bits = BitCast<double>(random());
-        if (std::isfinite(bits)) {
-            values.push_back(bits);
-        }
-    }
-    return values;
-}
-
-TEST(FormatNumberTest, RoundsTheExactBinaryValueLikeSnprintf)
-{
-    const std::vector<double> values = ValuesToPrint();
-    for (const auto& shape : test::kPatterns) {
-        for (const double value : values) {
-            ASSERT_EQ(FormatNumber(value, shape.pattern), test::ReferenceFormat(value, shape))
-                << std::hexfloat << value << " with " << shape.pattern;
-        }
-    }
-}
-
-TEST(FormatNumberTest, LargerValueNeverPrintsSmaller)
-{
-    std::vector<double> values = ValuesToPrint();
-    std::sort(values.begin(), values.end());
-    for (const auto& shape : test::kPatterns) {
-        double previous = -std::numeric_limits<double>::infinity();
-        for (const double value : values) {
-            const double printed = test::ReferenceDecimal(FormatNumber(value, shape.pattern));
-            ASSERT_GE(printed, previous) << std::hexfloat << value << " with " << shape.pattern;
-            previous = printed;
-        }
     }
 }
 

@@ -1,0 +1,35 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs the command after "--" (run-clang-tidy and its arguments), keeps its whole output in LOG
+# and shows the findings without the noise around them.
+#   cmake -D LOG=... -P ClangTidy.cmake -- run-clang-tidy ...
+set(command "")
+set(after_dashes FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_dashes)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_dashes TRUE)
+  endif()
+endforeach()
+execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output
+  RESULT_VARIABLE status)
+file(WRITE ${LOG} "${output}")
+if(NOT status EQUAL 0)
+  # Out go the colours that run-clang-tidy asks for, its command lines, and each file's count
+  # of the warnings it hid; the findings stay.
+  string(ASCII 27 escape)
+  string(REGEX REPLACE "${escape}\\[[0-9;]*m" "" text "${output}")
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(findings "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^clang-tidy-[0-9]+ |^[0-9]+ warnings? .*generated\\.$|^$")
+      string(APPEND findings "${line}\n")
+    endif()
+  endforeach()
+  string(REPLACE "<semicolon>" ";" findings "${findings}")
+  message(NOTICE "${findings}")
+  message(FATAL_ERROR "clang-tidy found problems (its whole output: ${LOG})")
+endif()
+message(STATUS "clang-tidy: no findings")

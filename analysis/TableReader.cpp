@@ -788,11 +788,11 @@ private:
         }
     }
 
-    // One note for each group of models that `same` finds alike, at the line of its
-    // second model, in the order of the data. Alike models have equal keys, so one pass
-    // through a table of keys finds them.
-    template <class Key, class Same, class Describe>
-    void NoteRepeats(NoteKind kind, Key key, Same same, Describe describe)
+    // (the first of its group, a later model) for each model that `same` finds like an
+    // earlier one. Alike models have equal keys, so one pass through a table of keys finds
+    // them.
+    template <class Key, class Same>
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Repeats(Key key, Same same) const
     {
         const std::vector<ModelEntry>& models = m_table.models;
         // Open addressing at most half full: each slot holds a model's position + 1, or 0.
@@ -802,7 +802,6 @@ private:
         }
         std::vector<std::uint32_t> table(slots, 0);
         std::vector<std::uint64_t> keys(models.size());
-        // (first of its group, a later model), one pair for each repeat.
         std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
         for (std::uint32_t i = 0; i < models.size(); ++i) {
             keys[i] = key(models[i]);
@@ -820,8 +819,16 @@ private:
                 }
             }
         }
-        table = {};
-        keys = {};
+        return repeats;
+    }
+
+    // One note for each group of models that `same` finds alike, at the line of its
+    // second model, in the order of the data.
+    template <class Key, class Same, class Describe>
+    void NoteRepeats(NoteKind kind, Key key, Same same, Describe describe)
+    {
+        const std::vector<ModelEntry>& models = m_table.models;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats = Repeats(key, same);
         std::sort(repeats.begin(), repeats.end());
         std::size_t groups = 0;
         std::size_t unlisted = 0;

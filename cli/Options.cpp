@@ -48,8 +48,8 @@ Examples, with the sample files among Selvane's examples:
   selvane-report --format csv --sort models.txt > ranked.csv
   Rscript fit-models.R | selvane-report --format markdown -
 
-The manual, with the record fields, the scales and what the reader accepts:
-man selvane-report, or "selvane-report" in Selvane's README.
+The manual, with every option, record field and scale and what the reader takes:
+man selvane-report, or on Windows selvane-report.txt beside selvane-report.exe.
 )";
 
 std::string WithPlatformLineEnds(std::string_view text)

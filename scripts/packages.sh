@@ -50,7 +50,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-${SELVANE_JOBS:-
 # and the signing check's certificate, signatures and GPG key.
 selvane_windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  googletest wine wine64 fonts-wine libxml2-utils wixl msitools faketime
+  googletest wine wine64 fonts-wine libxml2-utils wixl msitools faketime groff-base
   xvfb xauth x11-utils xdotool xclip imagemagick
   openssl osslsigncode gnupg
 )

@@ -100,7 +100,7 @@ TEST(DateFormTest, ReportTakesTheWindowsShortDateAndTime)
 {
 #ifndef _WIN32
     GTEST_SKIP() << "On Linux the window takes its forms from Qt's own locale data and "
-                    "selvane-report from the C library's; README and --help say how they differ";
+                    "selvane-report from the C library's; the man page says how they differ";
 #endif
     ExpectWindowForms();
 }

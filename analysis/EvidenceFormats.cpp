@@ -503,7 +503,7 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
     // The most probable models, one bar each; the rest are summed in a line below.
     constexpr std::size_t kMostBars = 30;
     constexpr std::size_t kLongestName = 28;
-    constexpr int kCharacterWidth = 7; // of the 12-pixel sans-serif font, roughly
+    constexpr int kCharacterWidth = 8; // of the 12-pixel sans-serif font, at its widest
     constexpr int kBarHeight = 16;
     constexpr int kRowHeight = 22;
     constexpr int kBarWidth = 360;
@@ -520,7 +520,7 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
         longest = std::max(longest, CodePointCount(name));
         names.push_back(std::move(name));
     }
-    const int left = 16 + static_cast<int>(longest) * kCharacterWidth;
+    const int left = 24 + static_cast<int>(longest) * kCharacterWidth;
     const int width = left + kBarWidth + 90;
     const int axis = kTop + static_cast<int>(bars) * kRowHeight + 4;
     const bool rest = bars < table.Size();
@@ -537,13 +537,21 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
         description +=
             " " + row.name + ": " + row.posterior + (row.inConfidenceSet ? " (in the set)." : ".");
     }
-    double restPosterior = 0.0;
+    // The posterior of the models not drawn, summed in log space so that it never reads as a
+    // false 0.
+    std::string restPosterior;
     if (rest) {
-        restPosterior = 1.0 - table.ByRank(bars).cumulativePosterior;
+        double largest = table.ByRank(bars + 1).log10Posterior;
+        double sum = 0.0;
+        for (std::size_t k = bars + 1; k <= table.Size(); ++k) {
+            sum += std::pow(10.0, table.ByRank(k).log10Posterior - largest);
+        }
+        const double log10Rest = largest + std::log10(sum);
+        restPosterior = ProbabilityText(std::pow(10.0, log10Rest), [&] { return log10Rest; });
         description += ' ';
         description += std::to_string(table.Size() - bars);
         description += " more models: ";
-        description += FixedDecimal(std::max(0.0, restPosterior), 4);
+        description += restPosterior;
         description += " together.";
     }
 
@@ -587,13 +595,12 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
             << "<text x=\"" << FixedDecimal(left + barWidth + 6, 1) << "\" y=\"" << y + 12 << "\">"
             << text.posterior << "</text></g>" << kLineEnd;
     }
-    out << "<text x=\"" << left << "\" y=\"" << axis + 34 << "\">Models by rank; "
-        << MarkupEscaped(ConfidenceSetHeading(table)) << ": " << table.ConfidenceSetSize() << " of "
-        << table.Size() << ".</text>" << kLineEnd;
+    out << "<text x=\"" << left << "\" y=\"" << axis + 34 << "\">Most probable first; "
+        << table.ConfidenceSetSize() << " of the " << table.Size() << " models are in "
+        << MarkupEscaped(setHeading) << ".</text>" << kLineEnd;
     if (rest) {
         out << "<text x=\"" << left << "\" y=\"" << axis + 54 << "\">" << table.Size() - bars
-            << " more models, not drawn: " << FixedDecimal(std::max(0.0, restPosterior), 4)
-            << " together.</text>" << kLineEnd;
+            << " more models, not drawn: " << restPosterior << " together.</text>" << kLineEnd;
     }
     out << "</svg>" << kLineEnd;
 }

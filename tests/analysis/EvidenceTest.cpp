@@ -281,8 +281,9 @@ TEST(EvidenceFormatsTest, LatexWritesPowersOfTen)
 TEST(EvidenceFormatsTest, ChartIsAccessibleDeterministicAndStyleFree)
 {
     std::vector<double> bics;
+    // The 10 models not drawn are far behind: their posterior is tiny, but not 0.
     for (int i = 0; i < 40; ++i) {
-        bics.push_back(100 + i * 0.5);
+        bics.push_back(100 + i * 2.0);
     }
     const ModelTable models = Models(bics);
     const EvidenceTable table = Table(models);
@@ -292,7 +293,7 @@ TEST(EvidenceFormatsTest, ChartIsAccessibleDeterministicAndStyleFree)
     EXPECT_NE(svg.find("<title id=\"selvane-chart-title\">Posterior probabilities of 40 models"),
               std::string::npos);
     EXPECT_NE(svg.find("<desc id=\"selvane-chart-desc\">"), std::string::npos);
-    EXPECT_NE(svg.find("10 more models, not drawn"), std::string::npos);
+    EXPECT_NE(svg.find("10 more models, not drawn: 9.4e-14 together."), std::string::npos) << svg;
     for (const char* banned : {"<style", "style=", "<script", "href"}) {
         EXPECT_EQ(svg.find(banned), std::string::npos) << banned;
     }

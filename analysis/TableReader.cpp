@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -759,8 +759,12 @@ private:
         NoteRepeats(
             NoteKind::TiedBic,
             [](const ModelEntry& model) {
-                // 0 and -0 are one BIC: adding 0 makes both +0.
-                return std::bit_cast<std::uint64_t>(model.bic + 0.0);
+                // 0 and -0 are one BIC: adding 0 makes both +0. (The WebAssembly build's
+                // standard library has no std::bit_cast.)
+                const double bic = model.bic + 0.0;
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &bic, sizeof bits);
+                return bits;
             },
             [](const ModelEntry& a, const ModelEntry& b) { return a.bic == b.bic; },
             [](const ModelEntry& model) {

@@ -541,9 +541,10 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
     // false 0.
     std::string restPosterior;
     if (rest) {
-        double largest = table.ByRank(bars + 1).log10Posterior;
-        double sum = 0.0;
-        for (std::size_t k = bars + 1; k <= table.Size(); ++k) {
+        // Ranked by posterior, so the first model not drawn is the largest term: 10^0.
+        const double largest = table.ByRank(bars + 1).log10Posterior;
+        double sum = 1.0;
+        for (std::size_t k = bars + 2; k <= table.Size(); ++k) {
             sum += std::pow(10.0, table.ByRank(k).log10Posterior - largest);
         }
         const double log10Rest = largest + std::log10(sum);

@@ -65,6 +65,7 @@ std::optional<std::size_t> DecimalShape(std::string_view text)
     return start;
 }
 
+#ifdef __cpp_lib_to_chars
 // Whether a number of DecimalShape that a double cannot hold is too large rather than too
 // small: where its first nonzero digit stands, counted from the point, plus its exponent.
 bool BeyondLargest(std::string_view unsignedText)
@@ -94,6 +95,7 @@ bool BeyondLargest(std::string_view unsignedText)
                                              : -static_cast<long long>(first - point - 1);
     return position + exponent > 0;
 }
+#endif
 
 } // namespace
 

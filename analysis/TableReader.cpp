@@ -146,6 +146,8 @@ public:
     CarefulReader(StreamLineSource& source, const ReadOptions& options)
         : m_source(source), m_options(options)
     {
+        // A line past the limit stops the reading, so the rest of it need not be read.
+        m_source.StopAtLongLine();
     }
 
     ModelTable Read()

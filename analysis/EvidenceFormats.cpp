@@ -246,35 +246,6 @@ std::string LatexNumber(std::string_view text)
 
 // ---- The columns of a table for people -------------------------------------------------
 
-struct Column {
-    std::string_view heading;
-    bool number = true; // right-aligned
-    const std::string ReadableRow::*cell = nullptr;
-};
-
-// The columns of every table for people but the last, which marks the confidence set.
-std::vector<Column> ReadableColumns(const EvidenceTable& table)
-{
-    static const std::array<Column, 10> kAll = {{{"Rank", true, &ReadableRow::rank},
-                                                 {"Model", false, &ReadableRow::name},
-                                                 {"k", true, &ReadableRow::parameters},
-                                                 {"BIC", true, &ReadableRow::bic},
-                                                 {"ΔBIC", true, &ReadableRow::deltaBic},
-                                                 {"Prior", true, &ReadableRow::prior},
-                                                 {"Posterior", true, &ReadableRow::posterior},
-                                                 {"Cumulative", true, &ReadableRow::cumulative},
-                                                 {"BF", true, &ReadableRow::bayesFactor},
-                                                 {"Evidence", false, &ReadableRow::evidence}}};
-    std::vector<Column> columns;
-    for (const Column& column : kAll) {
-        // The number of parameters only where the data gives it.
-        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
-            columns.push_back(column);
-        }
-    }
-    return columns;
-}
-
 const std::string& SetCell(const ReadableRow& row)
 {
     static const std::string yes = "yes";
@@ -283,7 +254,7 @@ const std::string& SetCell(const ReadableRow& row)
 }
 
 // A cell of a row: the column's text, or the confidence set's mark for the last column.
-const std::string& Cell(const Column& column, const ReadableRow& row)
+const std::string& Cell(const ReadableColumn& column, const ReadableRow& row)
 {
     return column.cell != nullptr ? row.*column.cell : SetCell(row);
 }
@@ -312,33 +283,16 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width,
     return lines;
 }
 
-std::string Caption(const EvidenceTable& table)
-{
-    return "Posterior probabilities of " + std::to_string(table.Size()) +
-           " models from their BICs, most probable first.";
-}
-
 std::string ScaleNote(const EvidenceTable& table)
 {
     return "Evidence for the model with the smallest BIC against each model: " +
            std::string(Describe(table.Settings().scale).summary);
 }
 
-// The lines printed under a table for people.
-std::vector<std::string> Footnotes(const EvidenceTable& table)
-{
-    std::vector<std::string> lines = {ConfidenceSetNote(table), ScaleNote(table),
-                                      PriorsNote(table)};
-    if (const std::string ties = TiesNote(table); !ties.empty()) {
-        lines.push_back(ties);
-    }
-    return lines;
-}
-
 void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOptions& options)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    std::vector<Column> columns = ReadableColumns(table);
+    std::vector<ReadableColumn> columns = ReadableColumns(table);
     columns.push_back({setHeading, false, nullptr});
 
     // Two passes, so that no row is kept: the widths first, then the rows.
@@ -385,7 +339,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     constexpr std::size_t kNarrowest = 80;
     const std::size_t textWidth = std::max(ruleWidth, kNarrowest);
     out << kLineEnd;
-    for (const std::string& footnote : Footnotes(table)) {
+    for (const std::string& footnote : TableFootnotes(table)) {
         for (const std::string& part : Wrapped(footnote, textWidth)) {
             out << part << kLineEnd;
         }
@@ -403,26 +357,26 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
 void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     out << "|";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << " " << column.heading << " |";
     }
     out << " " << setHeading << " |" << kLineEnd << "|";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << (column.number ? " ---: |" : " :--- |");
     }
     out << " :--- |" << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "|";
-        for (const Column& column : columns) {
+        for (const ReadableColumn& column : columns) {
             out << " " << MarkdownEscaped(Cell(column, row)) << " |";
         }
         out << " " << SetCell(row) << " |" << kLineEnd;
     }
-    out << kLineEnd << Caption(table);
-    for (const std::string& footnote : Footnotes(table)) {
+    out << kLineEnd << TableCaption(table);
+    for (const std::string& footnote : TableFootnotes(table)) {
         out << " " << MarkdownEscaped(footnote);
     }
     out << kLineEnd;
@@ -431,21 +385,21 @@ void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
 void WriteLatex(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     std::string alignment;
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         alignment += column.number ? 'r' : 'l';
     }
     alignment += 'l';
-    std::string caption = Caption(table);
-    for (const std::string& footnote : Footnotes(table)) {
+    std::string caption = TableCaption(table);
+    for (const std::string& footnote : TableFootnotes(table)) {
         caption += " " + footnote;
     }
     out << "% Made by Selvane " << version::kFull << "; needs \\usepackage{booktabs}." << kLineEnd
         << "\\begin{table}" << kLineEnd << "  \\centering" << kLineEnd << "  \\caption{"
         << LatexEscaped(caption) << "}" << kLineEnd << "  \\begin{tabular}{" << alignment << "}"
         << kLineEnd << "    \\toprule" << kLineEnd << "    ";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << (column.heading == "ΔBIC" ? std::string("$\\Delta$BIC")
                                          : LatexEscaped(column.heading))
             << " & ";
@@ -454,7 +408,7 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "    ";
-        for (const Column& column : columns) {
+        for (const ReadableColumn& column : columns) {
             const std::string& cell = Cell(column, row);
             out << (column.number ? LatexNumber(cell) : LatexEscaped(cell)) << " & ";
         }
@@ -467,10 +421,10 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
 void WriteHtml(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     out << "<table class=\"selvane-evidence\">" << kLineEnd << "<caption>"
-        << MarkupEscaped(Caption(table)) << "</caption>" << kLineEnd << "<thead><tr>";
-    for (const Column& column : columns) {
+        << MarkupEscaped(TableCaption(table)) << "</caption>" << kLineEnd << "<thead><tr>";
+    for (const ReadableColumn& column : columns) {
         out << "<th scope=\"col\">" << MarkupEscaped(column.heading) << "</th>";
     }
     out << "<th scope=\"col\">" << MarkupEscaped(setHeading) << "</th></tr></thead>" << kLineEnd
@@ -478,7 +432,7 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << (row.inConfidenceSet ? "<tr class=\"in-set\">" : "<tr>");
-        for (const Column& column : columns) {
+        for (const ReadableColumn& column : columns) {
             const std::string text = MarkupEscaped(Cell(column, row));
             if (column.heading == "Model") {
                 out << "<th scope=\"row\">" << text << "</th>";
@@ -489,7 +443,7 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
         out << "<td>" << SetCell(row) << "</td></tr>" << kLineEnd;
     }
     out << "</tbody>" << kLineEnd << "</table>" << kLineEnd;
-    for (const std::string& footnote : Footnotes(table)) {
+    for (const std::string& footnote : TableFootnotes(table)) {
         out << "<p>" << MarkupEscaped(footnote) << "</p>" << kLineEnd;
     }
 }
@@ -724,6 +678,45 @@ std::optional<TableFormat> FormatNamed(std::string_view key)
         }
     }
     return std::nullopt;
+}
+
+std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table)
+{
+    static const std::array<ReadableColumn, 10> kAll = {
+        {{"Rank", true, &ReadableRow::rank},
+         {"Model", false, &ReadableRow::name},
+         {"k", true, &ReadableRow::parameters},
+         {"BIC", true, &ReadableRow::bic},
+         {"ΔBIC", true, &ReadableRow::deltaBic},
+         {"Prior", true, &ReadableRow::prior},
+         {"Posterior", true, &ReadableRow::posterior},
+         {"Cumulative", true, &ReadableRow::cumulative},
+         {"BF", true, &ReadableRow::bayesFactor},
+         {"Evidence", false, &ReadableRow::evidence}}};
+    std::vector<ReadableColumn> columns;
+    for (const ReadableColumn& column : kAll) {
+        // The number of parameters only where the data gives it.
+        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+std::string TableCaption(const EvidenceTable& table)
+{
+    return "Posterior probabilities of " + std::to_string(table.Size()) +
+           " models from their BICs, most probable first.";
+}
+
+std::vector<std::string> TableFootnotes(const EvidenceTable& table)
+{
+    std::vector<std::string> lines = {ConfidenceSetNote(table), ScaleNote(table),
+                                      PriorsNote(table)};
+    if (const std::string ties = TiesNote(table); !ties.empty()) {
+        lines.push_back(ties);
+    }
+    return lines;
 }
 
 ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)

@@ -305,6 +305,7 @@ private:
     bool Settle(const std::vector<Line>& sample)
     {
         m_layout.separator = ChooseSeparator(sample);
+        m_table.separator = m_layout.separator;
         std::vector<FieldList> split(sample.size());
         for (std::size_t i = 0; i < sample.size(); ++i) {
             SplitFields(sample[i].text, m_layout.separator, split[i]);

@@ -253,12 +253,6 @@ const std::string& SetCell(const ReadableRow& row)
     return row.inConfidenceSet ? yes : no;
 }
 
-// A cell of a row: the column's text, or the confidence set's mark for the last column.
-const std::string& Cell(const ReadableColumn& column, const ReadableRow& row)
-{
-    return column.cell != nullptr ? row.*column.cell : SetCell(row);
-}
-
 // `text` in lines of at most `width` characters, broken at blanks; lines after the first
 // start with `indent`.
 std::vector<std::string> Wrapped(const std::string& text, std::size_t width,
@@ -303,7 +297,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            widths[c] = std::max(widths[c], CodePointCount(Cell(columns[c], row)));
+            widths[c] = std::max(widths[c], CodePointCount(ReadableCell(columns[c], row)));
         }
     }
     std::string text;
@@ -333,7 +327,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     out << std::string(ruleWidth, '-') << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
-        line([&](std::size_t c) { return std::string_view(Cell(columns[c], row)); });
+        line([&](std::size_t c) { return std::string_view(ReadableCell(columns[c], row)); });
     }
     // The texts under the table are as wide as it is, and no narrower than a screen.
     constexpr std::size_t kNarrowest = 80;
@@ -371,7 +365,7 @@ void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "|";
         for (const ReadableColumn& column : columns) {
-            out << " " << MarkdownEscaped(Cell(column, row)) << " |";
+            out << " " << MarkdownEscaped(ReadableCell(column, row)) << " |";
         }
         out << " " << SetCell(row) << " |" << kLineEnd;
     }
@@ -409,7 +403,7 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "    ";
         for (const ReadableColumn& column : columns) {
-            const std::string& cell = Cell(column, row);
+            const std::string& cell = ReadableCell(column, row);
             out << (column.number ? LatexNumber(cell) : LatexEscaped(cell)) << " & ";
         }
         out << SetCell(row) << " \\\\" << kLineEnd;
@@ -433,7 +427,7 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << (row.inConfidenceSet ? "<tr class=\"in-set\">" : "<tr>");
         for (const ReadableColumn& column : columns) {
-            const std::string text = MarkupEscaped(Cell(column, row));
+            const std::string text = MarkupEscaped(ReadableCell(column, row));
             if (column.heading == "Model") {
                 out << "<th scope=\"row\">" << text << "</th>";
             } else {
@@ -701,6 +695,11 @@ std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table)
         }
     }
     return columns;
+}
+
+const std::string& ReadableCell(const ReadableColumn& column, const ReadableRow& row)
+{
+    return column.cell != nullptr ? row.*column.cell : SetCell(row);
 }
 
 std::string TableCaption(const EvidenceTable& table)

@@ -61,6 +61,9 @@ struct ReadableColumn {
 // ConfidenceSetHeading, is not among them.
 std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table);
 
+// The text of `row` in `column`: "yes" or "no" in the confidence set's column.
+const std::string& ReadableCell(const ReadableColumn& column, const ReadableRow& row);
+
 // The texts that go with a table for people.
 std::string TableCaption(const EvidenceTable& table);
 // Under the table: the confidence set, the scale with its citation, the priors, the ties.

@@ -125,27 +125,6 @@ std::string TsvField(std::string_view text)
     return field;
 }
 
-std::string JsonString(std::string_view text)
-{
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            quoted += "\\u00";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 0xF];
-        } else {
-            quoted += c;
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
-
 std::string MarkupEscaped(std::string_view text)
 {
     std::string escaped;
@@ -638,6 +617,27 @@ void WriteRecords(std::ostream& out, const EvidenceTable& table, TableFormat for
 }
 
 } // namespace
+
+std::string JsonString(std::string_view text)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            quoted += "\\u00";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
 
 std::string_view FormatKey(TableFormat format)
 {

@@ -89,6 +89,9 @@ void WriteEvidence(std::ostream& out, const EvidenceTable& table, TableFormat fo
 std::string EvidenceText(const EvidenceTable& table, TableFormat format,
                          const FormatOptions& options = {});
 
+// `text` as a JSON string: quoted, with quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view text);
+
 // A methods paragraph for a paper: how the posteriors were computed, the priors, the
 // scale and the confidence level, with its references in APA style (7th edition).
 std::string MethodsText(const EvidenceTable& table);

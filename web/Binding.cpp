@@ -1,6 +1,7 @@
 // The module's entry points for the page, each returning plain JavaScript objects: a run of
 // "Load Data File", and the evidence table of the workbench, read carefully and then changed
 // by the page's choosers and prior fields.
+#include "analysis/DecimalText.h"
 #include "analysis/EvidenceFormats.h"
 #include "web/PageHost.h"
 #include "web/PageTable.h"
@@ -72,178 +73,181 @@ Workbench& TheWorkbench()
     return bench;
 }
 
-val Texts(const std::vector<std::string>& texts)
+// The answers about the evidence table are JSON text, which the worker parses in one go: a
+// table of 99 rows built as JavaScript objects one embind call at a time took longer than a
+// frame.
+void AppendTexts(std::string& json, const std::vector<std::string>& texts)
 {
-    val array = val::array();
-    for (const std::string& text : texts) {
-        array.call<void>("push", val(text));
+    json += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        json += i == 0 ? "" : ",";
+        json += JsonString(texts[i]);
     }
-    return array;
+    json += ']';
+}
+
+std::size_t Count(double count)
+{
+    return count > 0 ? static_cast<std::size_t>(std::min(count, 1e15)) : 0;
 }
 
 // The rows ranked from + 1 to from + count, each {cells, inSet}, with the cells in the order
 // of the table's columns.
-val Rows(const Workbench& bench, std::size_t from, std::size_t count)
+void AppendRows(std::string& json, const Workbench& bench, std::size_t from, std::size_t count)
 {
     const EvidenceTable& table = bench.Evidence();
     std::vector<ReadableColumn> columns = ReadableColumns(table);
     columns.push_back({});
-    val rows = val::array();
     const std::size_t end = std::min(table.Size(), from + std::min(count, table.Size()));
+    json += '[';
     for (std::size_t rank = from + 1; rank <= end; ++rank) {
         const ReadableRow row = Readable(table, table.ByRank(rank));
-        val cells = val::array();
-        for (const ReadableColumn& column : columns) {
-            cells.call<void>("push", val(ReadableCell(column, row)));
+        json += rank == from + 1 ? "{\"cells\":[" : ",{\"cells\":[";
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            json += c == 0 ? "" : ",";
+            json += JsonString(ReadableCell(columns[c], row));
         }
-        val shown = val::object();
-        shown.set("cells", cells);
-        shown.set("inSet", val(row.inConfidenceSet));
-        rows.call<void>("push", shown);
+        json += row.inConfidenceSet ? "],\"inSet\":true}" : "],\"inSet\":false}";
     }
-    return rows;
+    json += ']';
 }
 
 // The models from position `from` in the order of the data, each {name, weight}: the fields
 // of their prior weights.
-val Priors(const Workbench& bench, std::size_t from, std::size_t count)
+void AppendPriors(std::string& json, const Workbench& bench, std::size_t from, std::size_t count)
 {
     const std::vector<ModelEntry>& models = bench.Models().models;
-    val priors = val::array();
     const std::size_t end = std::min(models.size(), from + std::min(count, models.size()));
+    json += '[';
     for (std::size_t position = from; position < end; ++position) {
-        val prior = val::object();
-        prior.set("name", val(models[position].name));
-        prior.set("weight", val(bench.PriorWeightText(position)));
-        priors.call<void>("push", prior);
+        json += position == from ? "{\"name\":" : ",{\"name\":";
+        json += JsonString(models[position].name);
+        json += ",\"weight\":";
+        json += JsonString(bench.PriorWeightText(position));
+        json += '}';
     }
-    return priors;
-}
-
-std::size_t Count(val number)
-{
-    const double value = number.as<double>();
-    return value > 0 ? static_cast<std::size_t>(std::min(value, 1e15)) : 0;
+    json += ']';
 }
 
 // Everything the page shows of the table: {size, caption, columns, rows, footnotes, notes,
 // differences, chart, scale, level, priors}. The columns are {heading, number}, the last the
-// confidence set's; the rows (Rows) are its first `rows` by rank; the notes are the reader's,
-// and the differences where the report read the same data otherwise, each with its line;
-// the chart is the SVG of the posteriors; the prior fields (Priors) only where `priors` asks.
-val View(val rows, bool priors)
+// confidence set's; the rows (AppendRows) are its first `rows` by rank; the notes are the
+// reader's, and the differences where the report read the same data otherwise, each with its
+// line; the chart is the SVG of the posteriors; the prior fields (AppendPriors) only where
+// `priors` asks.
+void AppendView(std::string& json, double rows, bool priors)
 {
     const Workbench& bench = TheWorkbench();
     const EvidenceTable& table = bench.Evidence();
-    val view = val::object();
-    view.set("size", val(static_cast<double>(table.Size())));
-    view.set("caption", val(TableCaption(table)));
-    val columns = val::array();
+    json += "{\"size\":" + std::to_string(table.Size());
+    json += ",\"caption\":" + JsonString(TableCaption(table));
+    json += ",\"columns\":[";
     for (const ReadableColumn& column : ReadableColumns(table)) {
-        val shown = val::object();
-        shown.set("heading", val(std::string(column.heading)));
-        shown.set("number", val(column.number));
-        columns.call<void>("push", shown);
+        json += "{\"heading\":" + JsonString(column.heading) +
+                (column.number ? ",\"number\":true}," : ",\"number\":false},");
     }
-    val setColumn = val::object();
-    setColumn.set("heading", val(ConfidenceSetHeading(table)));
-    setColumn.set("number", val(false));
-    columns.call<void>("push", setColumn);
-    view.set("columns", columns);
-    view.set("rows", Rows(bench, 0, Count(rows)));
-    view.set("footnotes", Texts(TableFootnotes(table)));
+    json += "{\"heading\":" + JsonString(ConfidenceSetHeading(table)) + ",\"number\":false}]";
+    json += ",\"rows\":";
+    AppendRows(json, bench, 0, Count(rows));
+    json += ",\"footnotes\":";
+    AppendTexts(json, TableFootnotes(table));
     std::vector<std::string> notes;
     for (const ReadNote& note : bench.Models().notes) {
         notes.push_back(NoteLine(note));
     }
-    view.set("notes", Texts(notes));
+    json += ",\"notes\":";
+    AppendTexts(json, notes);
     std::vector<std::string> differences;
     for (const ReadingDifference& difference : bench.Differences()) {
         differences.push_back(NoteLine({difference.line, {}, difference.text}));
     }
-    view.set("differences", Texts(differences));
-    view.set("chart", val(EvidenceText(table, TableFormat::Svg)));
-    view.set("scale", val(std::string(Describe(table.Settings().scale).key)));
-    view.set("level", val(table.Settings().level));
+    json += ",\"differences\":";
+    AppendTexts(json, differences);
+    json += ",\"chart\":" + JsonString(EvidenceText(table, TableFormat::Svg));
+    json += ",\"scale\":" + JsonString(Describe(table.Settings().scale).key);
+    json += ",\"level\":" + ShortestDecimal(table.Settings().level);
     if (priors) {
-        view.set("priors", Priors(bench, 0, Count(rows)));
+        json += ",\"priors\":";
+        AppendPriors(json, bench, 0, Count(rows));
     }
-    return view;
+    json += '}';
 }
 
-// {view} when the table follows a change, {error} when it cannot and stays as it was.
-val Changed(const std::optional<std::string>& problem, val rows)
+// {"view": ...} when the table follows a change, {"error": ...} when it cannot and stays.
+std::string Changed(const std::optional<std::string>& problem, double rows)
 {
-    val answer = val::object();
     if (problem) {
-        answer.set("error", val(*problem));
-    } else {
-        answer.set("view", View(rows, false));
+        return "{\"error\":" + JsonString(*problem) + "}";
     }
-    return answer;
+    std::string json = "{\"view\":";
+    AppendView(json, rows, false);
+    return json + "}";
 }
 
 // The request: {folder, count, rows}, where `folder` is a dropped folder's name or null for
 // the page's file or pasted text, which the reading asks for a slice at a time, so that the
-// page then gets a promise. {view} with the new table, or {problems}.
-val ReadTableForPage(val from)
+// page then gets a promise. {"view": ...} with the new table, or {"problems": [...]}.
+std::string ReadTableForPage(val from)
 {
     const val folder = from["folder"];
     const std::vector<std::string> problems = ReadTableFromPage(
         TheWorkbench(),
         {.folder = folder.isString() ? std::optional(folder.as<std::string>()) : std::nullopt,
          .countText = from["count"].as<std::string>()});
-    val answer = val::object();
     if (!problems.empty()) {
-        answer.set("problems", Texts(problems));
-    } else {
-        answer.set("view", View(from["rows"], true));
+        std::string json = "{\"problems\":";
+        AppendTexts(json, problems);
+        return json + "}";
     }
-    return answer;
+    std::string json = "{\"view\":";
+    AppendView(json, from["rows"].as<double>(), true);
+    return json + "}";
 }
 
-val SetScale(const std::string& key, val rows)
+std::string SetScale(const std::string& key, double rows)
 {
     return Changed(TheWorkbench().SetScale(key), rows);
 }
 
-val SetLevel(double level, val rows)
+std::string SetLevel(double level, double rows)
 {
     return Changed(TheWorkbench().SetLevel(level), rows);
 }
 
-val SetPrior(double position, const std::string& text, val rows)
+std::string SetPrior(double position, const std::string& text, double rows)
 {
     return Changed(TheWorkbench().SetPriorWeight(static_cast<std::size_t>(position), text), rows);
 }
 
-val MakePriorsEqual(val rows)
+std::string MakePriorsEqual(double rows)
 {
     TheWorkbench().MakePriorsEqual();
-    val answer = val::object();
-    answer.set("view", View(rows, true));
-    return answer;
+    std::string json = "{\"view\":";
+    AppendView(json, rows, true);
+    return json + "}";
 }
 
-// The rows and prior fields from `from` on, for a page that shows more of a long table.
-val MoreRows(double from, val count)
+// {rows, priors} from `from` on, for a page that shows more of a long table.
+std::string MoreRows(double from, double count)
 {
-    val answer = val::object();
-    answer.set("rows", Rows(TheWorkbench(), static_cast<std::size_t>(from), Count(count)));
-    answer.set("priors", Priors(TheWorkbench(), static_cast<std::size_t>(from), Count(count)));
-    return answer;
+    std::string json = "{\"rows\":";
+    AppendRows(json, TheWorkbench(), Count(from), Count(count));
+    json += ",\"priors\":";
+    AppendPriors(json, TheWorkbench(), Count(from), Count(count));
+    return json + "}";
 }
 
 // The table in each of `keys` (Workbench::Export), by key.
-val ExportTable(val keys)
+std::string ExportTable(val keys)
 {
-    val texts = val::object();
+    std::string json = "{";
     const auto count = keys["length"].as<unsigned>();
     for (unsigned i = 0; i < count; ++i) {
         const std::string key = keys[i].as<std::string>();
-        texts.set(key, val(TheWorkbench().Export(key)));
+        json +=
+            (i == 0 ? "" : ",") + JsonString(key) + ":" + JsonString(TheWorkbench().Export(key));
     }
-    return texts;
+    return json + "}";
 }
 
 } // namespace

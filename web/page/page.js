@@ -422,49 +422,72 @@ function List(element, texts) {
   element.replaceChildren(...texts.map((text) => Cell('li', text)));
 }
 
-// `rows` from `from` on, `kRowsAtOnce` in each task, until all are shown or a newer table or
-// change takes their place.
-function AppendRows(body, rows, from, token) {
-  const end = Math.min(rows.length, from + kRowsAtOnce);
-  const fragment = document.createDocumentFragment();
-  for (let r = from; r < end; ++r) {
-    const line = document.createElement('tr');
-    if (rows[r].inSet) {
-      line.className = 'in-set';
+function NewRow() {
+  const line = document.createElement('tr');
+  tableColumns.forEach((column, c) => {
+    // The second column holds the names, the headings of the rows.
+    const cell = document.createElement(c === 1 ? 'th' : 'td');
+    if (c === 1) {
+      cell.scope = 'row';
+    } else if (column.number) {
+      cell.className = 'number';
     }
+    line.append(cell);
+  });
+  return line;
+}
+
+// `rows` from `from` on in `body`, `kRowsAtOnce` in each task until all are shown or a newer
+// table or change takes their place. The rows already there are reused: a change of the scale,
+// the level or a prior alters only texts, which the browser lays out much faster than new rows.
+function ShowRows(body, rows, from, token) {
+  const end = Math.min(rows.length, from + kRowsAtOnce);
+  const added = document.createDocumentFragment();
+  for (let r = from; r < end; ++r) {
+    let line = body.rows[r];
+    if (!line) {
+      line = NewRow();
+      added.append(line);
+    }
+    const mark = rows[r].inSet ? 'in-set' : '';
+    if (line.className !== mark) {
+      line.className = mark;
+    }
+    const cells = line.cells;
     rows[r].cells.forEach((text, c) => {
-      if (c === 1) {
-        const name = Cell('th', text);
-        name.scope = 'row';
-        line.append(name);
-      } else {
-        line.append(Cell('td', text, tableColumns[c].number ? 'number' : ''));
+      if (cells[c].textContent !== text) {
+        cells[c].textContent = text;
       }
     });
-    fragment.append(line);
   }
-  body.append(fragment);
+  body.append(added);
   if (end < rows.length) {
     setTimeout(() => {
       if (token === latestChange) {
-        AppendRows(body, rows, end, token);
+        ShowRows(body, rows, end, token);
       }
     });
   }
 }
 
 function RenderRows(view) {
-  tableColumns = view.columns;
-  const heading = document.createElement('tr');
-  for (const column of view.columns) {
-    const cell = Cell('th', column.heading, column.number ? 'number' : '');
-    cell.scope = 'col';
-    heading.append(cell);
+  const headings = view.columns.map((column) => column.heading);
+  const body = evidenceTable.tBodies[0];
+  if (headings.join('\n') !== tableColumns.map((column) => column.heading).join('\n')) {
+    tableColumns = view.columns;
+    const heading = document.createElement('tr');
+    for (const column of view.columns) {
+      const cell = Cell('th', column.heading, column.number ? 'number' : '');
+      cell.scope = 'col';
+      heading.append(cell);
+    }
+    evidenceTable.tHead.replaceChildren(heading);
+    body.replaceChildren();
   }
-  evidenceTable.tHead.replaceChildren(heading);
-  const body = document.createElement('tbody');
-  AppendRows(body, view.rows, 0, latestChange);
-  evidenceTable.tBodies[0].replaceWith(body);
+  while (body.rows.length > view.rows.length) {
+    body.lastElementChild.remove();
+  }
+  ShowRows(body, view.rows, 0, latestChange);
 }
 
 function RenderPriors(priors, from = 0) {
@@ -541,8 +564,11 @@ async function ReadTable(source) {
   shownRows = kFirstRows;
   tableStatus.textContent = `Reading ${described}…`;
   workbench.setAttribute('aria-busy', 'true');
-  // Marks for bench/web/measure: from the text's or file's arrival to its table on screen.
-  performance.mark('selvane-table-start');
+  // Marks for bench/web/measure: from the text's or file's arrival (a paste marks its own) to
+  // its table laid out.
+  if (!source.pasted) {
+    performance.mark('selvane-table-start');
+  }
   let answer;
   try {
     answer = await Ask({kind: 'table', folder: source.folder || null, count: source.count || '',
@@ -638,32 +664,35 @@ showAllButton.addEventListener('click', async () => {
   }
   RenderPriors(more.priors, from);
   // The rows shown stay; the new ones follow them.
-  AppendRows(evidenceTable.tBodies[0], more.rows, 0, latestChange);
+  ShowRows(evidenceTable.tBodies[0], [...new Array(from), ...more.rows], from, latestChange);
   document.getElementById('table-area').focus();
 });
 
 // The box: a paste is read at once, typing after a pause.
 let typingTimer = 0;
-function ReadPaste() {
+function ReadPaste(pasted) {
   clearTimeout(typingTimer);
   if (paste.value.trim() !== '') {
-    ReadTable({file: new Blob([paste.value], {type: 'text/plain'})});
+    ReadTable({file: new Blob([paste.value], {type: 'text/plain'}), pasted});
   }
 }
 paste.addEventListener('paste', (event) => {
+  performance.mark('selvane-table-start');
   const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
   if (text.length > kLongestPasteShown) {
     event.preventDefault();
     clearTimeout(typingTimer);
-    ReadTable({file: new Blob([text], {type: 'text/plain'})});
+    ReadTable({file: new Blob([text], {type: 'text/plain'}), pasted: true});
   }
 });
 paste.addEventListener('input', (event) => {
   clearTimeout(typingTimer);
-  if ((event.inputType || '').startsWith('insertFrom')) {
-    ReadPaste();
+  if (event.inputType === 'insertFromPaste') {
+    ReadPaste(true);
+  } else if ((event.inputType || '').startsWith('insertFrom')) {
+    ReadPaste(false);
   } else {
-    typingTimer = setTimeout(ReadPaste, kTypingPauseMs);
+    typingTimer = setTimeout(() => ReadPaste(false), kTypingPauseMs);
   }
 });
 

@@ -48,17 +48,23 @@ function ReadSlice(offset, length) {
 
 // The module's answer to `request`. One that reads a file answers with a promise, once its last
 // slice has come.
-function Operate(request) {
+async function Operate(request) {
+  if (request.kind === 'run') {
+    return selvane.runAnalysis({
+      count: request.count,
+      file: request.file,
+      folder: request.folder,
+      date: request.date,
+      time: request.time,
+      results: request.results,
+    });
+  }
+  // The answers about the evidence table come as JSON text.
+  return JSON.parse(await TableAnswer(request));
+}
+
+function TableAnswer(request) {
   switch (request.kind) {
-    case 'run':
-      return selvane.runAnalysis({
-        count: request.count,
-        file: request.file,
-        folder: request.folder,
-        date: request.date,
-        time: request.time,
-        results: request.results,
-      });
     case 'table':
       return selvane.readTable({folder: request.folder, count: request.count, rows: request.rows});
     case 'scale':

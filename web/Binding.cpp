@@ -204,23 +204,39 @@ std::string ReadTableForPage(val from)
     return json + "}";
 }
 
+// The answer to a change when the module holds no table: a worker started afresh after an
+// error holds none until the page reads its table again.
+constexpr const char* kNoTable = R"({"error":"There is no table to change: read one first."})";
+
 std::string SetScale(const std::string& key, double rows)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     return Changed(TheWorkbench().SetScale(key), rows);
 }
 
 std::string SetLevel(double level, double rows)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     return Changed(TheWorkbench().SetLevel(level), rows);
 }
 
 std::string SetPrior(double position, const std::string& text, double rows)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     return Changed(TheWorkbench().SetPriorWeight(static_cast<std::size_t>(position), text), rows);
 }
 
 std::string MakePriorsEqual(double rows)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     TheWorkbench().MakePriorsEqual();
     std::string json = "{\"view\":";
     AppendView(json, rows, true);
@@ -230,6 +246,9 @@ std::string MakePriorsEqual(double rows)
 // {rows, priors} from `from` on, for a page that shows more of a long table.
 std::string MoreRows(double from, double count)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     std::string json = "{\"rows\":";
     AppendRows(json, TheWorkbench(), Count(from), Count(count));
     json += ",\"priors\":";
@@ -240,6 +259,9 @@ std::string MoreRows(double from, double count)
 // The table in each of `keys` (Workbench::Export), by key.
 std::string ExportTable(val keys)
 {
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
     std::string json = "{";
     const auto count = keys["length"].as<unsigned>();
     for (unsigned i = 0; i < count; ++i) {

@@ -306,12 +306,12 @@ class WorkerFailureTest(PageTestCase):
             return text[:end] + code + "\n" + text[end:]
         return change
 
-    def with_module(self, change_run):
-        """The page whose module's runAnalysis is `change_run` (JavaScript, given the module)."""
+    def with_module(self, change_run, function="runAnalysis"):
+        """The page whose module's `function` is `change_run` (JavaScript, given the module)."""
         return self.in_worker(
             "const WorkingModule = SelvaneModule;"
             "SelvaneModule = (settings) => WorkingModule(settings).then((module) => {"
-            f"  module.runAnalysis = ({change_run})(module); return module; }});")
+            f"  module.{function} = ({change_run})(module); return module; }});")
 
     def broken_module(self, text):
         start = text.index(self.MODULE) + len(self.MODULE)
@@ -359,6 +359,24 @@ class WorkerFailureTest(PageTestCase):
                     self.page.wait_for_focus("count")
                     self.assertEqual(self.page.report_text(), "")
                     self.page.wait_until_ready()
+
+
+    def test_a_table_reading_that_fails(self):
+        # Reads the table, then fails each reading after the first.
+        fails_later = ("(module) => { const read = module.readTable; let first = true;"
+                       "  return (request) => { if (first) { first = false; return read(request); }"
+                       "    throw new Error('deliberate failure'); }; }")
+        self.page.open(self.copy_of_page(self.with_module(fails_later, "readTable")))
+        self.page.drop(self.write("models.txt", EXAMPLE))
+        self.assertEqual(self.page.wait_for_table(), 'The table of 3 models in "models.txt".')
+        shown = self.page.table_rows()
+        self.page.drop(self.write("other.txt", "A\t1\nB\t2\n"))
+        self.page.wait_for_table()
+        # In the page, beside the table that stays, and never a message.
+        self.assertEqual(self.page.listed("table-problems-list"),
+                         ["the reading stopped with an error: deliberate failure"])
+        self.assertEqual(self.page.table_rows(), shown)
+        self.assertIsNone(self.page.message())
 
 
 class ConventionsTest(PageTestCase):

@@ -95,6 +95,10 @@ function WorkerFailed(failed, detail) {
   loadButton.disabled = true;
   delete document.documentElement.dataset.ready;
   StartWorker();
+  // The new worker's module holds no table: it reads the one shown again.
+  if (tableRead) {
+    ReadTable(tableRead);
+  }
   for (const run of owed) {
     run.reject(new Error(detail));
   }
@@ -397,8 +401,10 @@ const kTypingPauseMs = 400;
 
 let shownRows = kFirstRows;
 let tableSize = 0;
-// What the table now shown was read from, in words: "models.txt" or the pasted text.
+// What the table now shown was read from, in words ("models.txt" or the pasted text), and the
+// source itself, to be read again by a worker that replaces a failed one.
 let tableSource = '';
+let tableRead = null;
 // The latest reading and the latest change asked for: answers to earlier ones are dropped.
 let latestReading = null;
 let latestChange = 0;
@@ -592,6 +598,7 @@ async function ReadTable(source) {
   }
   problems.hidden = true;
   tableSource = described;
+  tableRead = {...source, count: ''};
   latestChange += 1;
   RenderView(answer.view);
   evidence.hidden = false;
@@ -622,6 +629,8 @@ async function Change(request) {
     RenderView(answer.view);
     Shown();
     performance.measure('selvane-change', 'selvane-change-start');
+  } else if (request.kind !== 'prior') {
+    tableStatus.textContent = answer.error;
   }
   return answer;
 }
@@ -659,7 +668,7 @@ showAllButton.addEventListener('click', async () => {
   showAllButton.hidden = true;
   const change = latestChange;
   const more = await Ask({kind: 'rows', from, count: tableSize - from});
-  if (change !== latestChange) {
+  if (change !== latestChange || more.error) {
     return;
   }
   RenderPriors(more.priors, from);
@@ -707,12 +716,17 @@ tableFileInput.addEventListener('change', () => {
 
 // ---- Export: each text made by the module when it is asked for ----
 
-function Exported(keys) {
-  return Ask({kind: 'export', keys});
-}
-
 // Puts the texts of `types` (MIME type to the module's key) on the clipboard. The clipboard
 // takes them as promises, so that the module can make them after the click that asked.
+function Exported(keys) {
+  return Ask({kind: 'export', keys}).then((texts) => {
+    if (texts.error) {
+      throw new Error(texts.error);
+    }
+    return texts;
+  });
+}
+
 async function CopyTexts(types, what) {
   const texts = Exported(Object.values(types));
   const items = {};
@@ -732,7 +746,13 @@ async function CopyTexts(types, what) {
 }
 
 async function Download(key, name, type, what) {
-  const text = (await Exported([key]))[key];
+  let text;
+  try {
+    text = (await Exported([key]))[key];
+  } catch (error) {
+    exportStatus.textContent = `${what} could not be saved: ${Describe(error)}`;
+    return;
+  }
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], {type}));
   link.download = name;

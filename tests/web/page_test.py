@@ -278,6 +278,12 @@ class NetworkTest(PageTestCase):
         self.page.choose(self.write("models.txt", EXAMPLE))
         self.page.wait_for_reports(1)
         self.page.element("save").click()
+        # The evidence table of the same file, with its chart, and its downloads.
+        self.page.wait_for_table()
+        self.page.element("download-csv").click()
+        self.page.element("download-svg").click()
+        self.page.wait(lambda: self.page.element("export-status").text == "Chart saved.",
+                       "the chart saved")
         self.page.element("info").click()
         self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
                        "the help")

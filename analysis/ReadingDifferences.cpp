@@ -22,7 +22,10 @@ constexpr std::size_t kShownCharacters = 40;
 std::string Quoted(std::string_view text)
 {
     const std::string_view shown = FirstCodePoints(text, kShownCharacters);
-    return "\"" + std::string(shown) + (shown.size() < text.size() ? "...\"" : "\"");
+    std::string quoted = "\"";
+    quoted += shown;
+    quoted += shown.size() < text.size() ? "...\"" : "\"";
+    return quoted;
 }
 
 std::string Bic(double value)

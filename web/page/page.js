@@ -134,7 +134,8 @@ function StartWorker() {
         if (run && 'error' in message) {
           run.reject(new Error(message.error));
         } else if (run) {
-          run.resolve(message.result);
+          const result = message.result;
+          run.resolve(result && typeof result.json === 'string' ? JSON.parse(result.json) : result);
         }
         break;
       }

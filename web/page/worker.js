@@ -17,7 +17,8 @@
 //   page to worker, at any time: slice {bytes} or slice {error}, the answer to a read.
 //   worker to page: ready; failed {error}, when the module could not start or the worker met
 //     an error outside a request; read {id, offset, length}, a slice of request id's file
-//     that the module waits for; done {id, result} or done {id, error}.
+//     that the module waits for; done {id, result} or done {id, error}, where the result of
+//     a request about the evidence table is {json}, the answer as JSON text.
 // Every error in here goes back as a message, so that the page never waits for an answer that
 // cannot come.
 'use strict';
@@ -59,8 +60,9 @@ async function Operate(request) {
       results: request.results,
     });
   }
-  // The answers about the evidence table come as JSON text.
-  return JSON.parse(await TableAnswer(request));
+  // The answers about the evidence table come as JSON text, which goes to the page as it is:
+  // one string crosses between threads faster than the objects it describes.
+  return {json: await TableAnswer(request)};
 }
 
 function TableAnswer(request) {

@@ -105,7 +105,13 @@ class InputsTest(WorkbenchTestCase):
 
     def test_ninety_nine_models_whole_and_ten_thousand_on_asking(self):
         many = "".join(f"model_{i}\t{1000 + (i * 37 % 101) * 0.5}\n" for i in range(10_000))
-        self.drop_table("many.txt", many)
+        if ENGINE == "chromium":
+            # Pasted: a text this long goes into the box by the page's hand, not the browser's.
+            self.page.grant_clipboard()
+            self.assertEqual(self.paste_table(many), "The table of 10000 models in the pasted text.")
+            self.assertEqual(self.page.script("return document.getElementById('paste').value"), many)
+        else:
+            self.drop_table("many.txt", many)
         rows = self.page.table_rows()
         # The top 100 at once, the rest when asked for.
         self.assertEqual(len(rows), 101)

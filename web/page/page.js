@@ -395,7 +395,10 @@ const exportStatus = document.getElementById('export-status');
 // button for the rest, which come in chunks so that the page stays responsive meanwhile.
 const kFirstRows = 100;
 const kRowsAtOnce = 500;
-// A longer paste is read as it is but not put into the box, where it would slow every key.
+// A paste longer than this is put into the box by the page: the browser's own paste, which it
+// can undo, takes seconds over a table of 10,000 lines. One longer still is read as it is but
+// not put into the box, where it would slow every key.
+const kLongestPasteUndone = 64 * 1024;
 const kLongestPasteShown = 1024 * 1024;
 // Typing waits this long for a pause before the text is read again; a paste is read at once.
 const kTypingPauseMs = 400;
@@ -689,8 +692,14 @@ function ReadPaste(pasted) {
 paste.addEventListener('paste', (event) => {
   performance.mark('selvane-table-start');
   const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-  if (text.length > kLongestPasteShown) {
-    event.preventDefault();
+  if (text.length <= kLongestPasteUndone) {
+    return;
+  }
+  event.preventDefault();
+  if (text.length <= kLongestPasteShown) {
+    paste.setRangeText(text, paste.selectionStart, paste.selectionEnd, 'end');
+    ReadPaste(true);
+  } else {
     clearTimeout(typingTimer);
     ReadTable({file: new Blob([text], {type: 'text/plain'}), pasted: true});
   }

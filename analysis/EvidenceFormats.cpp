@@ -125,27 +125,6 @@ std::string TsvField(std::string_view text)
     return field;
 }
 
-std::string JsonString(std::string_view text)
-{
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            quoted += "\\u00";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 0xF];
-        } else {
-            quoted += c;
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
-
 std::string MarkupEscaped(std::string_view text)
 {
     std::string escaped;
@@ -246,46 +225,11 @@ std::string LatexNumber(std::string_view text)
 
 // ---- The columns of a table for people -------------------------------------------------
 
-struct Column {
-    std::string_view heading;
-    bool number = true; // right-aligned
-    const std::string ReadableRow::*cell = nullptr;
-};
-
-// The columns of every table for people but the last, which marks the confidence set.
-std::vector<Column> ReadableColumns(const EvidenceTable& table)
-{
-    static const std::array<Column, 10> kAll = {{{"Rank", true, &ReadableRow::rank},
-                                                 {"Model", false, &ReadableRow::name},
-                                                 {"k", true, &ReadableRow::parameters},
-                                                 {"BIC", true, &ReadableRow::bic},
-                                                 {"ΔBIC", true, &ReadableRow::deltaBic},
-                                                 {"Prior", true, &ReadableRow::prior},
-                                                 {"Posterior", true, &ReadableRow::posterior},
-                                                 {"Cumulative", true, &ReadableRow::cumulative},
-                                                 {"BF", true, &ReadableRow::bayesFactor},
-                                                 {"Evidence", false, &ReadableRow::evidence}}};
-    std::vector<Column> columns;
-    for (const Column& column : kAll) {
-        // The number of parameters only where the data gives it.
-        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
-            columns.push_back(column);
-        }
-    }
-    return columns;
-}
-
 const std::string& SetCell(const ReadableRow& row)
 {
     static const std::string yes = "yes";
     static const std::string no = "no";
     return row.inConfidenceSet ? yes : no;
-}
-
-// A cell of a row: the column's text, or the confidence set's mark for the last column.
-const std::string& Cell(const Column& column, const ReadableRow& row)
-{
-    return column.cell != nullptr ? row.*column.cell : SetCell(row);
 }
 
 // `text` in lines of at most `width` characters, broken at blanks; lines after the first
@@ -312,33 +256,16 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width,
     return lines;
 }
 
-std::string Caption(const EvidenceTable& table)
-{
-    return "Posterior probabilities of " + std::to_string(table.Size()) +
-           " models from their BICs, most probable first.";
-}
-
 std::string ScaleNote(const EvidenceTable& table)
 {
     return "Evidence for the model with the smallest BIC against each model: " +
            std::string(Describe(table.Settings().scale).summary);
 }
 
-// The lines printed under a table for people.
-std::vector<std::string> Footnotes(const EvidenceTable& table)
-{
-    std::vector<std::string> lines = {ConfidenceSetNote(table), ScaleNote(table),
-                                      PriorsNote(table)};
-    if (const std::string ties = TiesNote(table); !ties.empty()) {
-        lines.push_back(ties);
-    }
-    return lines;
-}
-
 void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOptions& options)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    std::vector<Column> columns = ReadableColumns(table);
+    std::vector<ReadableColumn> columns = ReadableColumns(table);
     columns.push_back({setHeading, false, nullptr});
 
     // Two passes, so that no row is kept: the widths first, then the rows.
@@ -349,7 +276,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string& cell = Cell(columns[c], row);
+            const std::string& cell = ReadableCell(columns[c], row);
             // Numbers are ASCII: one byte a character.
             widths[c] = std::max(widths[c], columns[c].number ? cell.size() : CodePointCount(cell));
         }
@@ -381,13 +308,13 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     out << std::string(ruleWidth, '-') << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
-        line([&](std::size_t c) { return std::string_view(Cell(columns[c], row)); });
+        line([&](std::size_t c) { return std::string_view(ReadableCell(columns[c], row)); });
     }
     // The texts under the table are as wide as it is, and no narrower than a screen.
     constexpr std::size_t kNarrowest = 80;
     const std::size_t textWidth = std::max(ruleWidth, kNarrowest);
     out << kLineEnd;
-    for (const std::string& footnote : Footnotes(table)) {
+    for (const std::string& footnote : TableFootnotes(table)) {
         for (const std::string& part : Wrapped(footnote, textWidth)) {
             out << part << kLineEnd;
         }
@@ -405,26 +332,26 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
 void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     out << "|";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << " " << column.heading << " |";
     }
     out << " " << setHeading << " |" << kLineEnd << "|";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << (column.number ? " ---: |" : " :--- |");
     }
     out << " :--- |" << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "|";
-        for (const Column& column : columns) {
-            out << " " << MarkdownEscaped(Cell(column, row)) << " |";
+        for (const ReadableColumn& column : columns) {
+            out << " " << MarkdownEscaped(ReadableCell(column, row)) << " |";
         }
         out << " " << SetCell(row) << " |" << kLineEnd;
     }
-    out << kLineEnd << Caption(table);
-    for (const std::string& footnote : Footnotes(table)) {
+    out << kLineEnd << TableCaption(table);
+    for (const std::string& footnote : TableFootnotes(table)) {
         out << " " << MarkdownEscaped(footnote);
     }
     out << kLineEnd;
@@ -433,21 +360,21 @@ void WriteMarkdown(std::ostream& out, const EvidenceTable& table)
 void WriteLatex(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     std::string alignment;
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         alignment += column.number ? 'r' : 'l';
     }
     alignment += 'l';
-    std::string caption = Caption(table);
-    for (const std::string& footnote : Footnotes(table)) {
+    std::string caption = TableCaption(table);
+    for (const std::string& footnote : TableFootnotes(table)) {
         caption += " " + footnote;
     }
     out << "% Made by Selvane " << version::kFull << "; needs \\usepackage{booktabs}." << kLineEnd
         << "\\begin{table}" << kLineEnd << "  \\centering" << kLineEnd << "  \\caption{"
         << LatexEscaped(caption) << "}" << kLineEnd << "  \\begin{tabular}{" << alignment << "}"
         << kLineEnd << "    \\toprule" << kLineEnd << "    ";
-    for (const Column& column : columns) {
+    for (const ReadableColumn& column : columns) {
         out << (column.heading == "ΔBIC" ? std::string("$\\Delta$BIC")
                                          : LatexEscaped(column.heading))
             << " & ";
@@ -456,8 +383,8 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "    ";
-        for (const Column& column : columns) {
-            const std::string& cell = Cell(column, row);
+        for (const ReadableColumn& column : columns) {
+            const std::string& cell = ReadableCell(column, row);
             out << (column.number ? LatexNumber(cell) : LatexEscaped(cell)) << " & ";
         }
         out << SetCell(row) << " \\\\" << kLineEnd;
@@ -469,10 +396,10 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
 void WriteHtml(std::ostream& out, const EvidenceTable& table)
 {
     const std::string setHeading = ConfidenceSetHeading(table);
-    const std::vector<Column> columns = ReadableColumns(table);
+    const std::vector<ReadableColumn> columns = ReadableColumns(table);
     out << "<table class=\"selvane-evidence\">" << kLineEnd << "<caption>"
-        << MarkupEscaped(Caption(table)) << "</caption>" << kLineEnd << "<thead><tr>";
-    for (const Column& column : columns) {
+        << MarkupEscaped(TableCaption(table)) << "</caption>" << kLineEnd << "<thead><tr>";
+    for (const ReadableColumn& column : columns) {
         out << "<th scope=\"col\">" << MarkupEscaped(column.heading) << "</th>";
     }
     out << "<th scope=\"col\">" << MarkupEscaped(setHeading) << "</th></tr></thead>" << kLineEnd
@@ -480,8 +407,8 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << (row.inConfidenceSet ? "<tr class=\"in-set\">" : "<tr>");
-        for (const Column& column : columns) {
-            const std::string text = MarkupEscaped(Cell(column, row));
+        for (const ReadableColumn& column : columns) {
+            const std::string text = MarkupEscaped(ReadableCell(column, row));
             if (column.heading == "Model") {
                 out << "<th scope=\"row\">" << text << "</th>";
             } else {
@@ -491,7 +418,7 @@ void WriteHtml(std::ostream& out, const EvidenceTable& table)
         out << "<td>" << SetCell(row) << "</td></tr>" << kLineEnd;
     }
     out << "</tbody>" << kLineEnd << "</table>" << kLineEnd;
-    for (const std::string& footnote : Footnotes(table)) {
+    for (const std::string& footnote : TableFootnotes(table)) {
         out << "<p>" << MarkupEscaped(footnote) << "</p>" << kLineEnd;
     }
 }
@@ -701,6 +628,27 @@ void WriteRecords(std::ostream& out, const EvidenceTable& table, TableFormat for
 
 } // namespace
 
+std::string JsonString(std::string_view text)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            quoted += "\\u00";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string_view FormatKey(TableFormat format)
 {
     switch (format) {
@@ -734,6 +682,50 @@ std::optional<TableFormat> FormatNamed(std::string_view key)
         }
     }
     return std::nullopt;
+}
+
+std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table)
+{
+    static const std::array<ReadableColumn, 10> kAll = {
+        {{"Rank", true, &ReadableRow::rank},
+         {"Model", false, &ReadableRow::name},
+         {"k", true, &ReadableRow::parameters},
+         {"BIC", true, &ReadableRow::bic},
+         {"ΔBIC", true, &ReadableRow::deltaBic},
+         {"Prior", true, &ReadableRow::prior},
+         {"Posterior", true, &ReadableRow::posterior},
+         {"Cumulative", true, &ReadableRow::cumulative},
+         {"BF", true, &ReadableRow::bayesFactor},
+         {"Evidence", false, &ReadableRow::evidence}}};
+    std::vector<ReadableColumn> columns;
+    for (const ReadableColumn& column : kAll) {
+        // The number of parameters only where the data gives it.
+        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+const std::string& ReadableCell(const ReadableColumn& column, const ReadableRow& row)
+{
+    return column.cell != nullptr ? row.*column.cell : SetCell(row);
+}
+
+std::string TableCaption(const EvidenceTable& table)
+{
+    return "Posterior probabilities of " + std::to_string(table.Size()) +
+           " models from their BICs, most probable first.";
+}
+
+std::vector<std::string> TableFootnotes(const EvidenceTable& table)
+{
+    std::vector<std::string> lines = {ConfidenceSetNote(table), ScaleNote(table),
+                                      PriorsNote(table)};
+    if (const std::string ties = TiesNote(table); !ties.empty()) {
+        lines.push_back(ties);
+    }
+    return lines;
 }
 
 ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace selvane {
 
@@ -47,7 +48,26 @@ struct ReadableRow {
 
 ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row);
 
+// A column of a table for people: its heading, whether it holds numbers (aligned right),
+// and the text of a row that it shows.
+struct ReadableColumn {
+    std::string_view heading;
+    bool number = true;
+    const std::string ReadableRow::*cell = nullptr; // null: the confidence set's mark
+};
+
+// The columns of every table for people in their order, the number of parameters only
+// where the data gives it; the last column, which marks the confidence set under
+// ConfidenceSetHeading, is not among them.
+std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table);
+
+// The text of `row` in `column`: "yes" or "no" in the confidence set's column.
+const std::string& ReadableCell(const ReadableColumn& column, const ReadableRow& row);
+
 // The texts that go with a table for people.
+std::string TableCaption(const EvidenceTable& table);
+// Under the table: the confidence set, the scale with its citation, the priors, the ties.
+std::vector<std::string> TableFootnotes(const EvidenceTable& table);
 std::string ConfidenceSetHeading(const EvidenceTable& table); // "In 95% set"
 std::string ConfidenceSetNote(const EvidenceTable& table);
 std::string PriorsNote(const EvidenceTable& table);
@@ -68,6 +88,9 @@ void WriteEvidence(std::ostream& out, const EvidenceTable& table, TableFormat fo
 
 std::string EvidenceText(const EvidenceTable& table, TableFormat format,
                          const FormatOptions& options = {});
+
+// `text` as a JSON string: quoted, with quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view text);
 
 // A methods paragraph for a paper: how the posteriors were computed, the priors, the
 // scale and the confidence level, with its references in APA style (7th edition).

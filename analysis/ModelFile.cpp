@@ -9,8 +9,6 @@ namespace selvane {
 
 namespace {
 
-constexpr std::size_t kNameLength = 8;
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -51,7 +49,7 @@ ModelLineFields SplitModelLine(std::string_view line)
 
 ModelRecord RecordFromFields(std::string_view name, std::string_view bic)
 {
-    return {std::string(FirstCodePoints(name, kNameLength)), LeadingNumber(bic)};
+    return {std::string(FirstCodePoints(name, kRecordNameLength)), LeadingNumber(bic)};
 }
 
 std::size_t LeadingNumberLength(std::string_view text)

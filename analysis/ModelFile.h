@@ -7,6 +7,9 @@
 
 namespace selvane {
 
+// The characters of a name that a record keeps: the report's layout has room for no more.
+inline constexpr std::size_t kRecordNameLength = 8;
+
 // One candidate model; its position in the run is its identity.
 struct ModelRecord {
     std::string name; // UTF-8, at most 8 characters

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/Fields.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ struct ModelTable {
     // are normalised. Kept apart, so that a model costs no room for columns it lacks.
     std::vector<double> parameters;
     std::vector<double> priors;
+    // What the reader took to separate the fields: a caller that read the same data another
+    // way can tell why the two readings differ.
+    Separator separator = Separator::Tab;
     std::vector<ReadNote> notes; // in the order they were found
     // Each stops the table: the models are to be compared only when there is none.
     std::vector<ReadNote> problems;

@@ -147,6 +147,8 @@ public:
     CarefulReader(StreamLineSource& source, const ReadOptions& options)
         : m_source(source), m_options(options)
     {
+        // A line past the limit stops the reading, so the rest of it need not be read.
+        m_source.StopAtLongLine();
     }
 
     ModelTable Read()
@@ -304,6 +306,7 @@ private:
     bool Settle(const std::vector<Line>& sample)
     {
         m_layout.separator = ChooseSeparator(sample);
+        m_table.separator = m_layout.separator;
         std::vector<FieldList> split(sample.size());
         for (std::size_t i = 0; i < sample.size(); ++i) {
             SplitFields(sample[i].text, m_layout.separator, split[i]);

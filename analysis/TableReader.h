@@ -24,7 +24,8 @@ struct ReadOptions {
 // the columns it names (the BIC wherever it stands, the names, df or k, a prior),
 // decimal commas and quoted fields, keeps names whole and has no limit on the number of
 // models. What it found and did is in the notes; what stops the table, in the problems,
-// each with its line. It reads `lines` once, line by line, and keeps no line after it.
+// each with its line. It reads `lines` once, line by line, and keeps no line after it; a
+// line past StreamLineSource's limit stops it, and nothing after that line's head is read.
 ModelTable ReadModelTable(StreamLineSource& lines, const ReadOptions& options = {});
 
 // The same for a text in memory, such as a pasted table.

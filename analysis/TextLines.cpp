@@ -108,6 +108,11 @@ void StreamLineSource::NextLine(std::string& head)
         const auto length = static_cast<std::size_t>(stop - begin);
         m_lastCut = m_lastCut || length > room;
         head.append(begin, std::min(length, room));
+        if (m_lastCut && m_stopAtLongLine) {
+            m_pos = m_end;
+            m_atEnd = true;
+            break;
+        }
         if (stop == end) {
             m_pos = m_end;
             continue;

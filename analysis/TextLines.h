@@ -49,6 +49,12 @@ public:
     // was kept.
     bool LastLineCut() const { return m_lastCut; }
 
+    // From now on a line longer than kLineHeadBytes ends the data: its head is handed out,
+    // LastLineCut says so, and nothing after the head is read. For a reader that refuses
+    // such a line, so that a huge one (binary data with no line end, say) costs no more
+    // than its head.
+    void StopAtLongLine() { m_stopAtLongLine = true; }
+
 private:
     bool Fill();
 
@@ -63,6 +69,7 @@ private:
     bool m_inputError = false; // the last read stopped on an error
     bool m_failed = false;
     bool m_lastCut = false;
+    bool m_stopAtLongLine = false;
 };
 
 // A byte stream that reads `text` in place, without a copy: for text that is already in

@@ -1,7 +1,13 @@
-// The module's one entry point for the page: a run of "Load Data File", its steps returned as
-// plain JavaScript objects.
+// The module's entry points for the page, each returning plain JavaScript objects: a run of
+// "Load Data File", and the evidence table of the workbench, read carefully and then changed
+// by the page's choosers and prior fields.
+#include "analysis/DecimalText.h"
+#include "analysis/EvidenceFormats.h"
 #include "web/PageHost.h"
+#include "web/PageTable.h"
+#include "web/Workbench.h"
 
+#include <algorithm>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <optional>
@@ -60,11 +66,225 @@ val RunForPage(val from)
     return steps;
 }
 
+// The page's one evidence table.
+Workbench& TheWorkbench()
+{
+    static Workbench bench;
+    return bench;
+}
+
+// The answers about the evidence table are JSON text, which the worker parses in one go: a
+// table of 99 rows built as JavaScript objects one embind call at a time took longer than a
+// frame.
+void AppendTexts(std::string& json, const std::vector<std::string>& texts)
+{
+    json += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        json += i == 0 ? "" : ",";
+        json += JsonString(texts[i]);
+    }
+    json += ']';
+}
+
+std::size_t Count(double count)
+{
+    return count > 0 ? static_cast<std::size_t>(std::min(count, 1e15)) : 0;
+}
+
+// The rows ranked from + 1 to from + count, each {cells, inSet}, with the cells in the order
+// of the table's columns.
+void AppendRows(std::string& json, const Workbench& bench, std::size_t from, std::size_t count)
+{
+    const EvidenceTable& table = bench.Evidence();
+    std::vector<ReadableColumn> columns = ReadableColumns(table);
+    columns.push_back({});
+    const std::size_t end = std::min(table.Size(), from + std::min(count, table.Size()));
+    json += '[';
+    for (std::size_t rank = from + 1; rank <= end; ++rank) {
+        const ReadableRow row = Readable(table, table.ByRank(rank));
+        json += rank == from + 1 ? "{\"cells\":[" : ",{\"cells\":[";
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            json += c == 0 ? "" : ",";
+            json += JsonString(ReadableCell(columns[c], row));
+        }
+        json += row.inConfidenceSet ? "],\"inSet\":true}" : "],\"inSet\":false}";
+    }
+    json += ']';
+}
+
+// The models from position `from` in the order of the data, each {name, weight}: the fields
+// of their prior weights.
+void AppendPriors(std::string& json, const Workbench& bench, std::size_t from, std::size_t count)
+{
+    const std::vector<ModelEntry>& models = bench.Models().models;
+    const std::size_t end = std::min(models.size(), from + std::min(count, models.size()));
+    json += '[';
+    for (std::size_t position = from; position < end; ++position) {
+        json += position == from ? "{\"name\":" : ",{\"name\":";
+        json += JsonString(models[position].name);
+        json += ",\"weight\":";
+        json += JsonString(bench.PriorWeightText(position));
+        json += '}';
+    }
+    json += ']';
+}
+
+// Everything the page shows of the table: {size, caption, columns, rows, footnotes, notes,
+// differences, chart, scale, level, priors}. The columns are {heading, number}, the last the
+// confidence set's; the rows (AppendRows) are its first `rows` by rank; the notes are the
+// reader's, and the differences where the report read the same data otherwise, each with its
+// line; the chart is the SVG of the posteriors; the prior fields (AppendPriors) only where
+// `priors` asks.
+void AppendView(std::string& json, double rows, bool priors)
+{
+    const Workbench& bench = TheWorkbench();
+    const EvidenceTable& table = bench.Evidence();
+    json += "{\"size\":" + std::to_string(table.Size());
+    json += ",\"caption\":" + JsonString(TableCaption(table));
+    json += ",\"columns\":[";
+    for (const ReadableColumn& column : ReadableColumns(table)) {
+        json += "{\"heading\":" + JsonString(column.heading) +
+                (column.number ? ",\"number\":true}," : ",\"number\":false},");
+    }
+    json += "{\"heading\":" + JsonString(ConfidenceSetHeading(table)) + ",\"number\":false}]";
+    json += ",\"rows\":";
+    AppendRows(json, bench, 0, Count(rows));
+    json += ",\"footnotes\":";
+    AppendTexts(json, TableFootnotes(table));
+    std::vector<std::string> notes;
+    for (const ReadNote& note : bench.Models().notes) {
+        notes.push_back(NoteLine(note));
+    }
+    json += ",\"notes\":";
+    AppendTexts(json, notes);
+    std::vector<std::string> differences;
+    for (const ReadingDifference& difference : bench.Differences()) {
+        differences.push_back(NoteLine({difference.line, {}, difference.text}));
+    }
+    json += ",\"differences\":";
+    AppendTexts(json, differences);
+    json += ",\"chart\":" + JsonString(EvidenceText(table, TableFormat::Svg));
+    json += ",\"scale\":" + JsonString(Describe(table.Settings().scale).key);
+    json += ",\"level\":" + ShortestDecimal(table.Settings().level);
+    if (priors) {
+        json += ",\"priors\":";
+        AppendPriors(json, bench, 0, Count(rows));
+    }
+    json += '}';
+}
+
+// {"view": ...} when the table follows a change, {"error": ...} when it cannot and stays.
+std::string Changed(const std::optional<std::string>& problem, double rows)
+{
+    if (problem) {
+        return "{\"error\":" + JsonString(*problem) + "}";
+    }
+    std::string json = "{\"view\":";
+    AppendView(json, rows, false);
+    return json + "}";
+}
+
+// The request: {folder, count, rows}, where `folder` is a dropped folder's name or null for
+// the page's file or pasted text, which the reading asks for a slice at a time, so that the
+// page then gets a promise. {"view": ...} with the new table, or {"problems": [...]}.
+std::string ReadTableForPage(val from)
+{
+    const val folder = from["folder"];
+    const std::vector<std::string> problems = ReadTableFromPage(
+        TheWorkbench(),
+        {.folder = folder.isString() ? std::optional(folder.as<std::string>()) : std::nullopt,
+         .countText = from["count"].as<std::string>()});
+    if (!problems.empty()) {
+        std::string json = "{\"problems\":";
+        AppendTexts(json, problems);
+        return json + "}";
+    }
+    std::string json = "{\"view\":";
+    AppendView(json, from["rows"].as<double>(), true);
+    return json + "}";
+}
+
+// The answer to a change when the module holds no table: a worker started afresh after an
+// error holds none until the page reads its table again.
+constexpr const char* kNoTable = R"({"error":"There is no table to change: read one first."})";
+
+std::string SetScale(const std::string& key, double rows)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    return Changed(TheWorkbench().SetScale(key), rows);
+}
+
+std::string SetLevel(double level, double rows)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    return Changed(TheWorkbench().SetLevel(level), rows);
+}
+
+std::string SetPrior(double position, const std::string& text, double rows)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    return Changed(TheWorkbench().SetPriorWeight(static_cast<std::size_t>(position), text), rows);
+}
+
+std::string MakePriorsEqual(double rows)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    TheWorkbench().MakePriorsEqual();
+    std::string json = "{\"view\":";
+    AppendView(json, rows, true);
+    return json + "}";
+}
+
+// {rows, priors} from `from` on, for a page that shows more of a long table.
+std::string MoreRows(double from, double count)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    std::string json = "{\"rows\":";
+    AppendRows(json, TheWorkbench(), Count(from), Count(count));
+    json += ",\"priors\":";
+    AppendPriors(json, TheWorkbench(), Count(from), Count(count));
+    return json + "}";
+}
+
+// The table in each of `keys` (Workbench::Export), by key.
+std::string ExportTable(val keys)
+{
+    if (!TheWorkbench().HasTable()) {
+        return kNoTable;
+    }
+    std::string json = "{";
+    const auto count = keys["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string key = keys[i].as<std::string>();
+        json +=
+            (i == 0 ? "" : ",") + JsonString(key) + ":" + JsonString(TheWorkbench().Export(key));
+    }
+    return json + "}";
+}
+
 } // namespace
 
 } // namespace selvane::web
 
 EMSCRIPTEN_BINDINGS(selvane)
 {
-    emscripten::function("runAnalysis", &selvane::web::RunForPage);
+    using namespace selvane::web;
+    emscripten::function("runAnalysis", &RunForPage);
+    emscripten::function("readTable", &ReadTableForPage);
+    emscripten::function("setScale", &SetScale);
+    emscripten::function("setLevel", &SetLevel);
+    emscripten::function("setPrior", &SetPrior);
+    emscripten::function("makePriorsEqual", &MakePriorsEqual);
+    emscripten::function("moreRows", &MoreRows);
+    emscripten::function("exportTable", &ExportTable);
 }

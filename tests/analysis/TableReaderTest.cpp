@@ -413,6 +413,46 @@ TEST(CarefulReaderTest, EndlessInputIsRefusedAtTheMostModels)
               "more than 100 models: Selvane compares at most that many at once.");
 }
 
+// Two models, then one line of 16 MiB of letters, counting what is read of it: data that
+// is not a table, such as a large binary file with no line end in it.
+class ModelsThenLongLine final : public std::streambuf {
+public:
+    std::size_t BytesRead() const { return m_read; }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_read > std::size_t{16} * 1024 * 1024) {
+            return traits_type::eof();
+        }
+        if (m_read == 0) {
+            setg(m_models, m_models, m_models + sizeof m_models - 1);
+        } else {
+            setg(m_letters.data(), m_letters.data(), m_letters.data() + m_letters.size());
+        }
+        m_read += static_cast<std::size_t>(egptr() - eback());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    char m_models[15] = "A,1.5\nB,2.5\nC,";
+    std::string m_letters = std::string(4096, 'x');
+    std::size_t m_read = 0;
+};
+
+TEST(CarefulReaderTest, StopsAtALongLineWithoutReadingTheRestOfIt)
+{
+    ModelsThenLongLine data;
+    std::istream in(&data);
+    StreamLineSource lines(in);
+    const ModelTable table = ReadModelTable(lines);
+    ASSERT_EQ(table.problems.size(), 1u);
+    EXPECT_EQ(table.problems.front().line, 3u);
+    EXPECT_NE(table.problems.front().text.find("longer than 64 KiB"), std::string::npos);
+    EXPECT_LE(data.BytesRead(),
+              StreamLineSource::kLineHeadBytes + 2 * StreamLineSource::kChunkBytes);
+}
+
 TEST(WindowReaderTest, DoubtsWhatTheWindowWouldMisread)
 {
     const struct {

@@ -152,7 +152,8 @@ class Page:
         return self.driver.find_element(By.ID, element_id)
 
     def focused_id(self):
-        return self.driver.switch_to.active_element.get_attribute("id")
+        # Marionette gives None for an element without an id, Selenium "".
+        return self.driver.switch_to.active_element.get_attribute("id") or ""
 
     def wait_for_focus(self, element_id):
         self.wait(lambda: self.focused_id() == element_id, f"the focus on #{element_id}")
@@ -268,6 +269,87 @@ class Page:
         """Waits until the report area holds `count` whole reports and gives its text."""
         self.wait(lambda: self.report_text().count("\nSelvane ") >= count, f"{count} reports")
         return self.report_text()
+
+    # ---- The evidence table ----
+
+    def workbench_busy(self):
+        return self.script(
+            "return document.getElementById('workbench').getAttribute('aria-busy') === 'true'")
+
+    def wait_for_table(self):
+        """Waits for the evidence table's reading or change under way to end, and gives the
+        status line under the box."""
+        self.wait(lambda: not self.workbench_busy(), "the evidence table")
+        return self.script("return document.getElementById('table-status').textContent")
+
+    def table_rows(self):
+        """The texts of the evidence table's cells: the heading's row, then each row shown."""
+        return self.script(
+            "return [...document.querySelectorAll('#evidence-table tr')]"
+            "  .map((row) => [...row.children].map((cell) => cell.textContent))")
+
+    def table_caption(self):
+        return self.script("return document.querySelector('#evidence-table caption').textContent")
+
+    def listed(self, list_id):
+        """The items of a list of the workbench, [] while it is hidden."""
+        return self.script(
+            "const list = document.getElementById(arguments[0]);"
+            "return list.closest('[hidden]') ? [] : [...list.children].map((i) => i.textContent)",
+            list_id)
+
+    def grant_clipboard(self):
+        """Chromium: the page may read and write the clipboard without asking, as the tests
+        read what it copied and paste through it."""
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+    def set_clipboard(self, text=None, script=None):
+        """Chromium: puts `text` on the clipboard, or the text that `script` (JavaScript) makes
+        in the page, which spares the driver a very long text."""
+        self.driver.set_script_timeout(WAIT_SECONDS)
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            f"const text = {script or 'arguments[0]'};"
+            "navigator.clipboard.writeText(text).then(() => done(), (e) => done(String(e)));",
+            text)
+
+    def clipboard(self):
+        """Chromium: what the clipboard holds, by type."""
+        self.driver.set_script_timeout(WAIT_SECONDS)
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.read().then(async (items) => {"
+            "  const texts = {};"
+            "  for (const item of items) for (const type of item.types)"
+            "    texts[type] = await (await item.getType(type)).text();"
+            "  done(texts); }, (error) => done({error: String(error)}));")
+
+    def paste(self, text=None, script=None):
+        """Chromium: `text` pasted into the box with the keyboard, in place of what it held."""
+        from selenium.webdriver.common.keys import Keys
+        self.set_clipboard(text, script)
+        box = self.element("paste")
+        box.click()
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.CONTROL, "v")
+
+    def download(self, act, folder):
+        """Chromium: the file that the button with the id `act` saves, or that `act()` has the
+        page save, saved into `folder`, a new folder."""
+        folder.mkdir(parents=True)
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": str(folder)})
+        if callable(act):
+            act()
+        else:
+            self.element(act).click()
+
+        def saved():
+            files = list(folder.iterdir())
+            done = [f for f in files if not f.name.endswith(".crdownload")]
+            return done[0] if done and len(done) == len(files) else None
+        return self.wait(saved, "the download")
 
     def requests(self):
         """The URL of every request the page has made since the last call (Chromium only)."""

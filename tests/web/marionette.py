@@ -70,6 +70,9 @@ class Element:
     def is_enabled(self):
         return self._command("WebDriver:IsElementEnabled")
 
+    def is_displayed(self):
+        return self._command("WebDriver:IsElementDisplayed")
+
     @property
     def text(self):
         return self._command("WebDriver:GetElementText")

@@ -145,8 +145,8 @@ class MessageTest(PageTestCase):
             ("empty count", "", lambda: self.page.element("load").click(), [EMPTY], False),
             ("count of one", "1", lambda: self.page.element("load").click(), [RANGE], False),
             ("count of 00", "00", lambda: self.page.element("load").click(), [RANGE], False),
-            ("count checked before a dropped file", "", lambda: self.page.drop(example), [EMPTY],
-             False),
+            # Without a count, a dropped file goes to the evidence table alone.
+            ("no count for a dropped file", "", lambda: self.page.drop(example), [], False),
             ("no low BIC", "2", lambda: self.page.choose(
                 self.write("high.txt", "A\t99999999999\nB\t123456789012\n")), [SORRY], False),
             ("zero BIC, then the report", "2",
@@ -183,8 +183,18 @@ class MessageTest(PageTestCase):
         self.page.choose(self.write("other.txt", EXAMPLE))
         self.page.drop(Path(self.files.name) / "other.txt")
         self.assertEqual(self.page.message(), ZERO)
+        # Chromium keeps a drop from a page under a message; where the drop reaches the page, it
+        # says so beside the evidence table, in place of a second message.
+        self.assertIn(self.page.script("return document.getElementById('table-status').textContent"),
+                      ["", '"other.txt" was not read, since a message is open: answer it, then drop '
+                           'the file again.'])
         self.page.press_ok()
         self.page.wait_for_reports(1)
+        # The first file's careful reading follows its report, and nothing of the second file:
+        # that reader refuses what the report read as a BIC of 0.
+        self.assertEqual(self.page.wait_for_table(), 'No table could be made of "zero.txt".')
+        self.assertEqual(self.page.listed("table-problems-list"),
+                         ['line 2: the BIC "x" is not a number.'])
         # Nothing of the second file came after: the next run's report is the second one.
         self.page.choose(Path(self.files.name) / "zero.txt")
         self.page.wait_for_message()
@@ -252,6 +262,8 @@ class DropTest(PageTestCase):
         report = self.page.wait_for_reports(1)
         self.assertIn("\nFile: dropped.txt\n", report)
         self.assertIn("\nCXM              +72.03 ", report)
+        # And the evidence table of the same file after the report.
+        self.assertEqual(self.page.wait_for_table(), 'The table of 3 models in "dropped.txt".')
 
 
 @chromium_only("The log of the page's requests")
@@ -266,6 +278,12 @@ class NetworkTest(PageTestCase):
         self.page.choose(self.write("models.txt", EXAMPLE))
         self.page.wait_for_reports(1)
         self.page.element("save").click()
+        # The evidence table of the same file, with its chart, and its downloads.
+        self.page.wait_for_table()
+        self.page.element("download-csv").click()
+        self.page.element("download-svg").click()
+        self.page.wait(lambda: self.page.element("export-status").text == "Chart saved.",
+                       "the chart saved")
         self.page.element("info").click()
         self.page.wait(lambda: self.page.script("return document.getElementById('help').open"),
                        "the help")
@@ -294,12 +312,12 @@ class WorkerFailureTest(PageTestCase):
             return text[:end] + code + "\n" + text[end:]
         return change
 
-    def with_module(self, change_run):
-        """The page whose module's runAnalysis is `change_run` (JavaScript, given the module)."""
+    def with_module(self, change_run, function="runAnalysis"):
+        """The page whose module's `function` is `change_run` (JavaScript, given the module)."""
         return self.in_worker(
             "const WorkingModule = SelvaneModule;"
             "SelvaneModule = (settings) => WorkingModule(settings).then((module) => {"
-            f"  module.runAnalysis = ({change_run})(module); return module; }});")
+            f"  module.{function} = ({change_run})(module); return module; }});")
 
     def broken_module(self, text):
         start = text.index(self.MODULE) + len(self.MODULE)
@@ -349,14 +367,36 @@ class WorkerFailureTest(PageTestCase):
                     self.page.wait_until_ready()
 
 
+    def test_a_table_reading_that_fails(self):
+        # Reads the table, then fails each reading after the first.
+        fails_later = ("(module) => { const read = module.readTable; let first = true;"
+                       "  return (request) => { if (first) { first = false; return read(request); }"
+                       "    throw new Error('deliberate failure'); }; }")
+        self.page.open(self.copy_of_page(self.with_module(fails_later, "readTable")))
+        self.page.drop(self.write("models.txt", EXAMPLE))
+        self.assertEqual(self.page.wait_for_table(), 'The table of 3 models in "models.txt".')
+        shown = self.page.table_rows()
+        self.page.drop(self.write("other.txt", "A\t1\nB\t2\n"))
+        self.page.wait_for_table()
+        # In the page, beside the table that stays, and never a message.
+        self.assertEqual(self.page.listed("table-problems-list"),
+                         ["the reading stopped with an error: deliberate failure"])
+        self.assertEqual(self.page.table_rows(), shown)
+        self.assertIsNone(self.page.message())
+
+
 class ConventionsTest(PageTestCase):
     """The conventions of a good page, in every state the page can reach: the layout reflows at
     320 px wide and at 200 % zoom, every control takes the keyboard's focus in order and shows
     it, the dark scheme is followed, and axe-core finds nothing."""
 
-    STATES = ["fresh page", "with a report", "with a message open", "with help open"]
-    # Every control in the order Tab reaches it, on a page with a report.
-    TAB_ORDER = ["count", "load", "clear", "info", "report", "copy", "save"]
+    STATES = ["fresh page", "with a report", "with the evidence table", "with a message open",
+              "with help open"]
+    # Every control in the order Tab reaches it, on a page with a report and the evidence table
+    # of its file (no id: the summary of the priors).
+    TAB_ORDER = ["count", "load", "clear", "info", "report", "copy", "save", "paste", "open-table",
+                 "scale", "level", "copy-table", "copy-markdown", "copy-latex", "copy-methods",
+                 "download-csv", "download-svg", "", "table-area", "chart"]
     AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 
     def reach(self, state):
@@ -365,6 +405,21 @@ class ConventionsTest(PageTestCase):
             self.page.set_count("3")
             self.page.choose(self.write("models.txt", EXAMPLE))
             self.page.wait_for_reports(1)
+            self.page.wait_for_table()
+        elif state == "with the evidence table":
+            # With everything it can show: the notices of another reading, the notes, the
+            # priors open with a refused weight, and a file that made no table.
+            self.page.set_count("2")
+            self.page.choose(self.write("models.txt", "Model,BIC\n" + EXAMPLE))
+            self.page.wait_for_message()
+            self.page.press_ok()
+            self.page.wait_for_table()
+            self.page.element("clear").click()
+            self.page.element("priors").click()
+            self.page.element("prior-0").send_keys("x")
+            self.page.wait(lambda: self.page.element("prior-error").is_displayed(), "the error")
+            self.page.drop(self.write("header.csv", "Model,BIC\n"))
+            self.page.wait_for_table()
         elif state == "with a message open":
             self.page.element("load").click()
             self.page.wait_for_message()
@@ -402,7 +457,9 @@ class ConventionsTest(PageTestCase):
             "const out = [...document.querySelectorAll('body *')].filter((e) => {"
             "  const box = e.getBoundingClientRect();"
             "  return box.width > 0 && (box.left < -0.5 || box.right > width + 0.5)"
-            "    && !e.closest('#report');"  # the report scrolls inside its own area
+            # The report, the evidence table and the chart scroll inside their own areas:
+            # two-dimensional content, which reflow exempts.
+            "    && !e.closest('#report, .table-area, .chart');"
             "});"
             "return [document.documentElement.scrollWidth - width, out.map((e) => e.id || e.tagName)];")
         try:

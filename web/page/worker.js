@@ -3,11 +3,22 @@
 // before this script.
 //
 // Messages, each with a `kind`:
-//   page to worker: run {id, count, file, folder, date, time, results}, taken one at a time;
-//                   slice {bytes} or slice {error}, the answer to a read.
+//   page to worker, taken one at a time, each answered by a done message:
+//     run {id, count, file, folder, date, time, results}: a run of "Load Data File", answered
+//       with its steps;
+//     table {id, folder, count, rows}: the page's file or pasted text (or a dropped folder)
+//       read by the careful reader, answered with {view} or {problems}; count is the count
+//       field's text when the report has just been made of the same file;
+//     scale {id, key, rows}, level {id, level, rows}, prior {id, model, text, rows},
+//       equal-priors {id, rows}: a change of the table, answered with {view} or {error};
+//     rows {id, from, count}: more rows of a long table, answered with {rows, priors};
+//     export {id, keys}: the table in each format named, answered with its texts by key.
+//   A view holds the table's first `rows` rows; its fields are described in Binding.cpp.
+//   page to worker, at any time: slice {bytes} or slice {error}, the answer to a read.
 //   worker to page: ready; failed {error}, when the module could not start or the worker met
-//                   an error outside a run; read {id, offset, length}, a slice of run id's file
-//                   that the module waits for; done {id, steps} or done {id, error}.
+//     an error outside a request; read {id, offset, length}, a slice of request id's file
+//     that the module waits for; done {id, result} or done {id, error}, where the result of
+//     a request about the evidence table is {json}, the answer as JSON text.
 // Every error in here goes back as a message, so that the page never waits for an answer that
 // cannot come.
 'use strict';
@@ -16,10 +27,10 @@
 const kChosen = '/chosen';
 
 let selvane = null;
-// The run under way, and the answer to the read it waits for.
+// The request under way, and the answer to the read it waits for.
 let current = null;
 let sliceArrived = null;
-// Runs wait here for the one before them: the module runs one at a time.
+// Requests wait here for the one before them: the module takes one at a time.
 let queue = Promise.resolve();
 
 // An exception of the module's C++ reaches here as a number, with no message of its own.
@@ -36,17 +47,11 @@ function ReadSlice(offset, length) {
   });
 }
 
-async function Run(request) {
-  const FS = selvane.FS;
-  const folder = request.folder ? kChosen + '/' + request.file : null;
-  try {
-    if (folder) {
-      FS.mkdir(kChosen);
-      FS.mkdir(folder);
-      FS.chdir(kChosen);
-    }
-    // A run that reads a file answers with a promise, once its last slice has come.
-    return await selvane.runAnalysis({
+// The module's answer to `request`. One that reads a file answers with a promise, once its last
+// slice has come.
+async function Operate(request) {
+  if (request.kind === 'run') {
+    return selvane.runAnalysis({
       count: request.count,
       file: request.file,
       folder: request.folder,
@@ -54,6 +59,44 @@ async function Run(request) {
       time: request.time,
       results: request.results,
     });
+  }
+  // The answers about the evidence table come as JSON text, which goes to the page as it is:
+  // one string crosses between threads faster than the objects it describes.
+  return {json: await TableAnswer(request)};
+}
+
+function TableAnswer(request) {
+  switch (request.kind) {
+    case 'table':
+      return selvane.readTable({folder: request.folder, count: request.count, rows: request.rows});
+    case 'scale':
+      return selvane.setScale(request.key, request.rows);
+    case 'level':
+      return selvane.setLevel(request.level, request.rows);
+    case 'prior':
+      return selvane.setPrior(request.model, request.text, request.rows);
+    case 'equal-priors':
+      return selvane.makePriorsEqual(request.rows);
+    case 'rows':
+      return selvane.moreRows(request.from, request.count);
+    case 'export':
+      return selvane.exportTable(request.keys);
+  }
+  throw new Error('no such request: ' + request.kind);
+}
+
+async function Run(request) {
+  const FS = selvane.FS;
+  // A dropped folder's name is the run's file, or the careful reading's folder.
+  const dropped = request.kind === 'run' ? (request.folder ? request.file : null) : request.folder;
+  const folder = dropped ? kChosen + '/' + dropped : null;
+  try {
+    if (folder) {
+      FS.mkdir(kChosen);
+      FS.mkdir(folder);
+      FS.chdir(kChosen);
+    }
+    return await Operate(request);
   } finally {
     if (folder) {
       FS.chdir('/');
@@ -69,7 +112,7 @@ async function Run(request) {
 async function Answer(request) {
   current = request;
   try {
-    postMessage({kind: 'done', id: request.id, steps: await Run(request)});
+    postMessage({kind: 'done', id: request.id, result: await Run(request)});
   } catch (error) {
     postMessage({kind: 'done', id: request.id, error: Describe(error)});
   } finally {
@@ -85,7 +128,7 @@ onmessage = (event) => {
     if (arrived) {
       arrived(message.bytes ? new Uint8Array(message.bytes) : null);
     }
-  } else if (message.kind === 'run') {
+  } else {
     queue = queue.then(() => Answer(message));
   }
 };

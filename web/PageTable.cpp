@@ -1,0 +1,61 @@
+#include "web/PageTable.h"
+
+#include "analysis/AnalysisSteps.h"
+#include "analysis/EvidenceFormats.h"
+#include "analysis/ReadingDifferences.h"
+#include "analysis/TableReader.h"
+#include "analysis/TextLines.h"
+#include "web/PageFile.h"
+#include "web/Workbench.h"
+
+#include <utility>
+#include <variant>
+
+namespace selvane::web {
+
+std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest& request)
+{
+    if (request.folder) {
+        // The one opener of data files refuses it, in the desktop's words.
+        OpenedLines opened = OpenDataFile(*request.folder);
+        if (const auto* problem = std::get_if<FileProblem>(&opened)) {
+            return {problem->message};
+        }
+    }
+    const StepResult<int> count = ParseModelCount(request.countText);
+    const int* reported = std::get_if<int>(&count);
+    ReadOptions options;
+    if (reported != nullptr) {
+        options.expectedCount = static_cast<std::size_t>(*reported);
+    }
+    ModelTable table;
+    {
+        PageFileStream stream;
+        StreamLineSource lines(stream);
+        table = ReadModelTable(lines, options);
+    }
+    if (!table.Usable()) {
+        std::vector<std::string> problems;
+        for (const ReadNote& problem : table.problems) {
+            problems.push_back(NoteLine(problem));
+        }
+        return problems;
+    }
+    std::vector<ReadingDifference> differences;
+    if (reported != nullptr) {
+        // The first N lines again, as the report read them: the careful reader read them
+        // all before, so this costs no more than it did.
+        PageFileStream stream;
+        StreamLineSource lines(stream);
+        const ModelTable asReported = ReadLikeWindow(lines, *reported);
+        if (!lines.ReadFailed()) {
+            differences = CompareReadings(asReported, table);
+        }
+    }
+    if (std::optional<std::string> problem = bench.Show(std::move(table), std::move(differences))) {
+        return {std::move(*problem)};
+    }
+    return {};
+}
+
+} // namespace selvane::web

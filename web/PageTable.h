@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvane::web {
+
+class Workbench;
+
+// What the page hands to one careful reading: a file or a pasted text, read a slice at a
+// time from the page (PageFileStream), or a dropped folder.
+struct TableRequest {
+    // A dropped folder's name: the page has made an empty folder of that name in the
+    // module's current folder, so that the reading refuses it in the desktop's words.
+    std::optional<std::string> folder;
+    // The count field's text when the report has just been made of the same file, so that
+    // the reading says where the two differ; empty otherwise.
+    std::string countText;
+};
+
+// Reads the page's data with the careful reader into `bench`. Nothing when it now shows the
+// data's table; otherwise the problems that stopped the reading, each with its line, and
+// `bench` shows the table it had.
+std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest& request);
+
+} // namespace selvane::web

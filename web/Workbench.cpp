@@ -1,0 +1,140 @@
+#include "web/Workbench.h"
+
+#include "analysis/DecimalText.h"
+#include "analysis/EvidenceFormats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <variant>
+
+namespace selvane::web {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A weight as people type it: with a decimal point or, as in much of Europe, a comma.
+std::optional<double> TypedNumber(std::string_view text)
+{
+    std::string pointed(Trimmed(text));
+    if (pointed.find('.') == std::string::npos) {
+        std::replace(pointed.begin(), pointed.end(), ',', '.');
+    }
+    return DecimalValue(pointed);
+}
+
+} // namespace
+
+std::optional<std::string> Workbench::Show(ModelTable table,
+                                           std::vector<ReadingDifference> differences)
+{
+    // Computed on the new models before they replace the old, which stay if it fails.
+    const auto computed = EvidenceTable::Compute(table, m_settings);
+    if (const auto* problem = std::get_if<std::string>(&computed)) {
+        return *problem;
+    }
+    m_models = std::move(table);
+    m_differences = std::move(differences);
+    return Recompute();
+}
+
+std::optional<std::string> Workbench::SetScale(std::string_view key)
+{
+    const std::optional<EvidenceScale> scale = ScaleNamed(key);
+    if (!scale) {
+        return "there is no evidence scale \"" + std::string(key) + "\".";
+    }
+    return Settle({*scale, m_settings.level}, m_models.priors);
+}
+
+std::optional<std::string> Workbench::SetLevel(double level)
+{
+    return Settle({m_settings.scale, level}, m_models.priors);
+}
+
+std::optional<std::string> Workbench::SetPriorWeight(std::size_t position, std::string_view text)
+{
+    if (position >= m_models.models.size()) {
+        return std::string("there is no such model.");
+    }
+    const std::string name = "\"" + m_models.models[position].name + "\"";
+    const std::string keeps = " The table still uses " + PriorWeightText(position) + ".";
+    const std::optional<double> weight = TypedNumber(text);
+    if (!weight) {
+        return "The prior weight of " + name + " must be a number above 0, and \"" +
+               std::string(Trimmed(text)) + "\" is not a number." + keeps;
+    }
+    if (!(*weight > 0.0) || !std::isfinite(*weight)) {
+        return "The prior weight of " + name + " must be above 0, and " +
+               std::string(Trimmed(text)) +
+               " is not: a model with no prior probability could never be chosen." + keeps;
+    }
+    std::vector<double> priors = m_models.priors;
+    if (priors.empty()) {
+        priors.assign(m_models.models.size(), 1.0);
+    }
+    priors[position] = *weight;
+    // Weights that are all equal are equal priors, and the table says so.
+    if (std::all_of(priors.begin(), priors.end(),
+                    [&](double prior) { return prior == priors.front(); })) {
+        priors.clear();
+    }
+    return Settle(m_settings, std::move(priors));
+}
+
+void Workbench::MakePriorsEqual()
+{
+    Settle(m_settings, {});
+}
+
+std::string Workbench::PriorWeightText(std::size_t position) const
+{
+    return m_models.priors.empty() ? std::string("1") : ShortestDecimal(m_models.priors[position]);
+}
+
+std::string Workbench::Export(std::string_view key) const
+{
+    if (!m_evidence) {
+        return {};
+    }
+    if (key == "methods") {
+        return MethodsText(*m_evidence);
+    }
+    const std::optional<TableFormat> format = FormatNamed(key);
+    return format ? EvidenceText(*m_evidence, *format) : std::string();
+}
+
+std::optional<std::string> Workbench::Settle(const EvidenceSettings& settings,
+                                             std::vector<double> priors)
+{
+    const EvidenceSettings settingsBefore = m_settings;
+    std::vector<double> priorsBefore = std::exchange(m_models.priors, std::move(priors));
+    m_settings = settings;
+    std::optional<std::string> problem = Recompute();
+    if (problem) {
+        m_settings = settingsBefore;
+        m_models.priors = std::move(priorsBefore);
+        Recompute();
+    }
+    return problem;
+}
+
+std::optional<std::string> Workbench::Recompute()
+{
+    auto computed = EvidenceTable::Compute(m_models, m_settings);
+    if (auto* problem = std::get_if<std::string>(&computed)) {
+        return std::move(*problem);
+    }
+    m_evidence.emplace(std::get<EvidenceTable>(std::move(computed)));
+    return std::nullopt;
+}
+
+} // namespace selvane::web

@@ -96,9 +96,51 @@ bool BeyondLargest(std::string_view unsignedText)
                                              : -static_cast<long long>(first - point - 1);
     return position + exponent > 0;
 }
+
+// The value of the sign-free `unsignedText` of DecimalShape; nothing beyond the largest double.
+std::optional<double> UnsignedValue(std::string_view unsignedText)
+{
+    double value = 0.0;
+    const auto [ptr, ec] =
+        std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        return BeyondLargest(unsignedText) ? std::nullopt : std::optional(0.0);
+    }
+    if (ec != std::errc() || ptr != unsignedText.data() + unsignedText.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+#else
+std::optional<double> UnsignedValue(std::string_view unsignedText)
+{
+    // fast_float gives infinity past the largest double and rounds what is too small to 0.
+    double value = 0.0;
+    const auto result = fast_float::from_chars(unsignedText.data(),
+                                               unsignedText.data() + unsignedText.size(), value);
+    if (result.ec != std::errc() || result.ptr != unsignedText.data() + unsignedText.size() ||
+        std::isinf(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 #endif
 
 } // namespace
+
+std::optional<double> DecimalValue(std::string_view text)
+{
+    // The sign apart, as from_chars takes no plus sign.
+    const std::optional<std::size_t> start = DecimalShape(text);
+    if (!start) {
+        return std::nullopt;
+    }
+    const std::optional<double> value = UnsignedValue(text.substr(*start));
+    if (!value) {
+        return std::nullopt;
+    }
+    return text.front() == '-' ? -*value : *value;
+}
 
 #ifdef __cpp_lib_to_chars
 
@@ -123,28 +165,6 @@ std::string FixedDecimal(double magnitude, int decimals)
     const auto printed = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                        std::chars_format::fixed, decimals);
     return {buffer, printed.ptr};
-}
-
-std::optional<double> DecimalValue(std::string_view text)
-{
-    const std::optional<std::size_t> start = DecimalShape(text);
-    if (!start) {
-        return std::nullopt;
-    }
-    // from_chars takes no plus sign.
-    const std::string_view unsignedText = text.substr(*start);
-    double value = 0.0;
-    const auto [ptr, ec] =
-        std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        if (BeyondLargest(unsignedText)) {
-            return std::nullopt;
-        }
-        value = 0.0;
-    } else if (ec != std::errc() || ptr != unsignedText.data() + unsignedText.size()) {
-        return std::nullopt;
-    }
-    return text.front() == '-' ? -value : value;
 }
 
 std::string ShortestDecimal(double value)
@@ -185,23 +205,6 @@ std::string FixedDecimal(double magnitude, int decimals)
         text.replace(point, fraction - point, ".");
     }
     return text;
-}
-
-std::optional<double> DecimalValue(std::string_view text)
-{
-    const std::optional<std::size_t> start = DecimalShape(text);
-    if (!start) {
-        return std::nullopt;
-    }
-    const std::string_view unsignedText = text.substr(*start);
-    double value = 0.0;
-    const auto result = fast_float::from_chars(unsignedText.data(),
-                                               unsignedText.data() + unsignedText.size(), value);
-    if (result.ec != std::errc() || result.ptr != unsignedText.data() + unsignedText.size() ||
-        std::isinf(value)) {
-        return std::nullopt;
-    }
-    return text.front() == '-' ? -value : value;
 }
 
 std::string ScientificDecimal(double value, int significant)

@@ -132,18 +132,15 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
 {
     const std::vector<ModelEntry>& models = table.models;
     const std::size_t count = models.size();
-    m_priorsGiven = !table.priors.empty();
     m_logEqualPrior = -std::log(static_cast<double>(count));
 
-    m_lowestBic = models.front().bic;
     for (std::size_t i = 1; i < count; ++i) {
         // Strict: the first of tied models is the reference.
-        if (models[i].bic < m_lowestBic) {
-            m_lowestBic = models[i].bic;
+        if (models[i].bic < models[m_reference].bic) {
             m_reference = i;
         }
     }
-    if (m_priorsGiven) {
+    if (PriorsGiven()) {
         // Divided by the largest first, so that no sum of priors overflows.
         m_largestPrior = *std::max_element(table.priors.begin(), table.priors.end());
         double sum = 0.0;
@@ -197,7 +194,7 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
     // Ties: equal BICs, found next to each other in BIC order, which is the order of the
     // ranks where the priors are equal.
     std::vector<std::uint32_t> byBic(m_order);
-    if (m_priorsGiven) {
+    if (PriorsGiven()) {
         std::sort(byBic.begin(), byBic.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return models[a].bic < models[b].bic; });
     }
@@ -214,14 +211,14 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
 double EvidenceTable::DeltaBic(std::size_t position) const
 {
     // Adding 0 turns the -0 of equal BICs of 0 and -0 into 0.
-    const double delta = m_table->models[position].bic - m_lowestBic + 0.0;
+    const double delta = m_table->models[position].bic - m_table->models[m_reference].bic + 0.0;
     // BICs at opposite ends of the double range: the difference is held finite.
     return std::isinf(delta) ? std::numeric_limits<double>::max() : delta;
 }
 
 double EvidenceTable::LogPrior(std::size_t position) const
 {
-    if (!m_priorsGiven) {
+    if (!PriorsGiven()) {
         return m_logEqualPrior;
     }
     return std::log(m_table->priors[position] / m_largestPrior) - m_logPriorSum;

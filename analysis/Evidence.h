@@ -83,7 +83,7 @@ public:
     const ModelEntry& Model(std::size_t position) const { return m_table->models[position]; }
     // The number of parameters of the model at `position`, where the data gives them.
     std::optional<double> Parameters(std::size_t position) const;
-    bool PriorsGiven() const { return m_priorsGiven; }
+    bool PriorsGiven() const { return !m_table->priors.empty(); }
     bool ParametersGiven() const { return !m_table->parameters.empty(); }
     std::size_t ConfidenceSetSize() const { return m_setSize; }
     std::size_t TiedModels() const { return m_tiedCount; }
@@ -106,14 +106,12 @@ private:
     std::vector<double> m_cumulative;    // by rank
     std::vector<bool> m_tied;            // by position
     std::size_t m_reference = 0;
-    double m_lowestBic = 0.0;
     double m_logPriorSum = 0.0; // ln of the sum of the priors, each divided by the largest
     double m_largestPrior = 1.0;
     double m_logEqualPrior = 0.0;
     double m_logNormaliser = 0.0;
     std::size_t m_setSize = 0;
     std::size_t m_tiedCount = 0;
-    bool m_priorsGiven = false;
 };
 
 } // namespace selvane

@@ -268,6 +268,10 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     std::vector<ReadableColumn> columns = ReadableColumns(table);
     columns.push_back({setHeading, false, nullptr});
 
+    // Numbers are ASCII: one byte a character.
+    const auto widthOf = [&](std::size_t c, std::string_view cell) {
+        return columns[c].number ? cell.size() : CodePointCount(cell);
+    };
     // Two passes, so that no row is kept: the widths first, then the rows.
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -276,9 +280,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string& cell = ReadableCell(columns[c], row);
-            // Numbers are ASCII: one byte a character.
-            widths[c] = std::max(widths[c], columns[c].number ? cell.size() : CodePointCount(cell));
+            widths[c] = std::max(widths[c], widthOf(c, ReadableCell(columns[c], row)));
         }
     }
     std::string text;
@@ -286,8 +288,7 @@ void WriteText(std::ostream& out, const EvidenceTable& table, const FormatOption
         text.clear();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::string_view content = cell(c);
-            // Numbers are ASCII: one byte a character.
-            const std::size_t length = columns[c].number ? content.size() : CodePointCount(content);
+            const std::size_t length = widthOf(c, content);
             const std::size_t padding = widths[c] > length ? widths[c] - length : 0;
             text.append(c > 0 ? 2 : 0, ' ');
             text.append(columns[c].number ? padding : 0, ' ');

@@ -16,18 +16,6 @@ namespace selvane {
 namespace {
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(DifferenceKind::BlankLineAsModel) + 1;
-// A whole name can be a line long; a notice shows its head.
-constexpr std::size_t kShownCharacters = 40;
-
-std::string Quoted(std::string_view text)
-{
-    const std::string_view shown = FirstCodePoints(text, kShownCharacters);
-    std::string quoted = "\"";
-    quoted += shown;
-    quoted += shown.size() < text.size() ? "...\"" : "\"";
-    return quoted;
-}
-
 std::string Bic(double value)
 {
     return ShortestDecimal(value + 0.0); // a BIC of -0 is 0 to a reader
@@ -36,7 +24,7 @@ std::string Bic(double value)
 std::string AsReported(const ModelEntry& model)
 {
     return (model.name.empty() ? std::string("a model with no name and")
-                               : "a model named " + Quoted(model.name) + " with") +
+                               : "a model named " + QuotedHead(model.name) + " with") +
            " a BIC of " + Bic(model.bic);
 }
 
@@ -69,12 +57,12 @@ public:
     {
         if (m_cuts++ == 0) {
             m_firstCutLine = line;
-            m_firstCut = Quoted(whole) + " is " + Quoted(shown);
+            m_firstCut = QuotedHead(whole) + " is " + QuotedHead(shown);
         }
         const auto [earlier, added] = m_wholeByShown.try_emplace(std::string(shown), whole);
         if (!added && earlier->second != whole && !m_sameCut) {
-            m_sameCut =
-                Quoted(earlier->second) + " and " + Quoted(whole) + " both became " + Quoted(shown);
+            m_sameCut = QuotedHead(earlier->second) + " and " + QuotedHead(whole) +
+                        " both became " + QuotedHead(shown);
         }
     }
 
@@ -147,7 +135,7 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
                       std::string("fields are separated by ") +
                           (careful.separator == Separator::Semicolon ? "semicolons" : "blanks") +
                           ", which the report does not split at: it took the line for " +
-                          AsReported(reported) + ", not " + Quoted(model.name) + " with " +
+                          AsReported(reported) + ", not " + QuotedHead(model.name) + " with " +
                           Bic(model.bic) + ".");
             continue;
         }
@@ -159,14 +147,14 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
                               Bic(reported.bic) + " in place of " + Bic(model.bic) + ".");
             } else {
                 found.Add(line, DifferenceKind::OtherBic,
-                          "the report read the BIC of " + Quoted(model.name) + " as " +
+                          "the report read the BIC of " + QuotedHead(model.name) + " as " +
                               Bic(reported.bic) + ", not " + Bic(model.bic) + ".");
             }
         }
         if (!sameName) {
             found.Add(line, DifferenceKind::OtherName,
-                      "the report read the name as " + Quoted(reported.name) + ", not " +
-                          Quoted(model.name) + ".");
+                      "the report read the name as " + QuotedHead(reported.name) + ", not " +
+                          QuotedHead(model.name) + ".");
         } else if (shown.size() < model.name.size()) {
             found.Cut(line, model.name, shown);
         }
@@ -188,7 +176,7 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
         found.Add(
             past->line, DifferenceKind::ModelsLeftOut,
             "the report reads the first " + std::to_string(count) +
-                " lines only: " + Quoted(past->name) + " on this line" +
+                " lines only: " + QuotedHead(past->name) + " on this line" +
                 (after == 0 ? std::string(" is") : " and " + Models(after) + " after it are") +
                 " not in it.");
     }

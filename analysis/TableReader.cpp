@@ -29,17 +29,7 @@ constexpr std::size_t kMostProblems = 10;
 constexpr std::size_t kMostNotesOfAKind = 20;
 // Models named in one note about a group of ties or repeated names.
 constexpr std::size_t kMostModelsNamed = 5;
-constexpr std::size_t kShownCharacters = 40;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-std::string Quoted(std::string_view text)
-{
-    std::string shown(FirstCodePoints(text, kShownCharacters));
-    if (shown.size() < text.size()) {
-        shown += "...";
-    }
-    return "\"" + shown + "\"";
-}
 
 std::string Plural(std::size_t count, std::string_view one, std::string_view many)
 {
@@ -349,7 +339,7 @@ private:
             m_layout.headerLine = sample.front().number;
             Note(m_layout.headerLine, NoteKind::Header,
                  "a header, skipped: its second field, " +
-                     Quoted(first.size() > 1 ? first[1] : std::string()) +
+                     QuotedHead(first.size() > 1 ? first[1] : std::string()) +
                      ", is not a number. No column is named BIC, so the BICs are taken from the "
                      "second column.");
         }
@@ -431,7 +421,8 @@ private:
         if (m_layout.bicColumn == kNone) {
             if (aic != kNone) {
                 Problem(line, "a header with no column named BIC, but with " +
-                                  Quoted(headerOf(aic)) + " (column " + std::to_string(aic + 1) +
+                                  QuotedHead(headerOf(aic)) + " (column " +
+                                  std::to_string(aic + 1) +
                                   "). Selvane compares models by their BIC, not their AIC: give "
                                   "the BIC values, in a column named BIC (in R: BIC(m1, m2)).");
             } else {
@@ -443,22 +434,22 @@ private:
         RoutineNote(line, NoteKind::Header, "a header, skipped.");
 
         std::string columnsText = "the BIC is column " + std::to_string(m_layout.bicColumn + 1) +
-                                  ", " + Quoted(headerOf(m_layout.bicColumn));
+                                  ", " + QuotedHead(headerOf(m_layout.bicColumn));
         if (m_layout.nameColumn != kNone) {
             columnsText += "; the names, column " + std::to_string(m_layout.nameColumn + 1) +
                            (headerOf(m_layout.nameColumn).empty()
                                 ? std::string(", which has no header")
-                                : ", " + Quoted(headerOf(m_layout.nameColumn)));
+                                : ", " + QuotedHead(headerOf(m_layout.nameColumn)));
         }
         if (m_layout.parameterColumn != kNone) {
             columnsText += "; the number of parameters, column " +
                            std::to_string(m_layout.parameterColumn + 1) + ", " +
-                           Quoted(headerOf(m_layout.parameterColumn));
+                           QuotedHead(headerOf(m_layout.parameterColumn));
         }
         if (m_layout.priorColumn != kNone) {
             columnsText += "; the prior probabilities, column " +
                            std::to_string(m_layout.priorColumn + 1) + ", " +
-                           Quoted(headerOf(m_layout.priorColumn));
+                           QuotedHead(headerOf(m_layout.priorColumn));
         }
         RoutineNote(line, NoteKind::Columns, columnsText + ".");
         if (m_layout.nameColumn == kNone) {
@@ -589,7 +580,7 @@ private:
         const bool comma = field.find(',') != std::string_view::npos;
         const bool point = field.find('.') != std::string_view::npos;
         if (comma && point && NumberLike(field.substr(0, field.find(',')))) {
-            Problem(line, "the " + std::string(what) + " " + Quoted(field) +
+            Problem(line, "the " + std::string(what) + " " + QuotedHead(field) +
                               " mixes points and commas: write numbers without thousands "
                               "separators.");
             return std::nullopt;
@@ -602,13 +593,13 @@ private:
                 m_markExample = field;
                 if (mark == DecimalMark::Comma) {
                     Note(line, NoteKind::DecimalComma,
-                         "decimal commas read as decimal points (" + Quoted(field) + ").");
+                         "decimal commas read as decimal points (" + QuotedHead(field) + ").");
                 }
             } else if (m_mark != mark && m_mark != DecimalMark::Unknown && NumberLike(field)) {
-                Problem(line, "the " + std::string(what) + " " + Quoted(field) + " has a decimal " +
-                                  (comma ? "comma" : "point") + ", but line " +
+                Problem(line, "the " + std::string(what) + " " + QuotedHead(field) +
+                                  " has a decimal " + (comma ? "comma" : "point") + ", but line " +
                                   std::to_string(m_markLine) + " has a decimal " +
-                                  (comma ? "point" : "comma") + " (" + Quoted(m_markExample) +
+                                  (comma ? "point" : "comma") + " (" + QuotedHead(m_markExample) +
                                   "): use one decimal mark throughout.");
                 return std::nullopt;
             }
@@ -623,7 +614,7 @@ private:
         }
         if (!value) {
             std::string text =
-                "the " + std::string(what) + " " + Quoted(field) + " is not a number";
+                "the " + std::string(what) + " " + QuotedHead(field) + " is not a number";
             if (SameLetters(field, "NA") || SameLetters(field, "NaN")) {
                 text += " (R writes NA for a value it could not compute): remove the model or "
                         "give its value.";
@@ -701,7 +692,7 @@ private:
                 return;
             }
             if (!(*prior > 0.0)) {
-                Problem(line.number, "the prior " + Quoted(field) +
+                Problem(line.number, "the prior " + QuotedHead(field) +
                                          " is not a positive number: a model's prior probability "
                                          "must be above 0.");
                 return;
@@ -713,7 +704,7 @@ private:
         } else if (fields[m_layout.nameColumn].empty()) {
             entry.name = "Model " + std::to_string(position);
             Note(line.number, NoteKind::GeneratedNames,
-                 "the model has no name: it is called " + Quoted(entry.name) + ".");
+                 "the model has no name: it is called " + QuotedHead(entry.name) + ".");
         } else {
             entry.name = fields[m_layout.nameColumn];
         }
@@ -777,7 +768,7 @@ private:
             NoteKind::SameName,
             [](const ModelEntry& model) { return std::hash<std::string>{}(model.name); },
             [](const ModelEntry& a, const ModelEntry& b) { return a.name == b.name; },
-            [](const ModelEntry& model) { return "the same name, " + Quoted(model.name); });
+            [](const ModelEntry& model) { return "the same name, " + QuotedHead(model.name); });
         std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
                          [](const ReadNote& a, const ReadNote& b) { return a.line < b.line; });
         return std::move(m_table);

@@ -99,4 +99,15 @@ std::string_view FirstCodePoints(std::string_view text, std::size_t count)
     return text.substr(0, pos);
 }
 
+std::string QuotedHead(std::string_view text)
+{
+    constexpr std::size_t kShownCharacters = 40;
+    const std::string_view shown = FirstCodePoints(text, kShownCharacters);
+    // Built in place: GCC 12 at -O3 takes a chain of + here for an overlapping copy.
+    std::string quoted = "\"";
+    quoted += shown;
+    quoted += shown.size() < text.size() ? "...\"" : "\"";
+    return quoted;
+}
+
 } // namespace selvane

@@ -16,4 +16,8 @@ std::size_t CodePointCount(std::string_view text);
 // The first `count` code points of valid UTF-8 text (all of it when shorter).
 std::string_view FirstCodePoints(std::string_view text, std::size_t count);
 
+// `text` in double quotes as a note shows it: a name or a field can be a line long, so
+// past 40 code points only its head, followed by "...".
+std::string QuotedHead(std::string_view text);
+
 } // namespace selvane

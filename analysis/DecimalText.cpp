@@ -142,6 +142,16 @@ std::optional<double> DecimalValue(std::string_view text)
     return text.front() == '-' ? -*value : *value;
 }
 
+std::optional<double> DecimalValueEitherMark(std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos || text.find('.') != std::string_view::npos) {
+        return DecimalValue(text);
+    }
+    std::string pointed(text);
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return DecimalValue(pointed);
+}
+
 #ifdef __cpp_lib_to_chars
 
 double UnsignedDecimalValue(std::string_view digits)

@@ -25,6 +25,10 @@ std::string FixedDecimal(double magnitude, int decimals);
 // and for a number beyond the range of a double; a number too small for one reads as 0.
 std::optional<double> DecimalValue(std::string_view text);
 
+// DecimalValue of `text` written with a decimal point or, where it has no point, a decimal
+// comma, as in much of Europe: "170,43" is 170.43.
+std::optional<double> DecimalValueEitherMark(std::string_view text);
+
 // `value` (finite) in exponent form with `significant` digits, as printf's "%.*e" writes
 // it: "3.2e+05", "1.0e-04".
 std::string ScientificDecimal(double value, int significant);

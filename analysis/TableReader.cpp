@@ -97,15 +97,7 @@ std::string SeparatorWord(Separator separator, bool plural)
 // Whether a field reads as a number with one decimal mark or the other.
 bool NumberLike(std::string_view field)
 {
-    if (DecimalValue(field)) {
-        return true;
-    }
-    if (field.find(',') == std::string_view::npos || field.find('.') != std::string_view::npos) {
-        return false;
-    }
-    std::string pointed(field);
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    return DecimalValue(pointed).has_value();
+    return DecimalValueEitherMark(field).has_value();
 }
 
 // A number written with a decimal comma, "170,43".
@@ -604,14 +596,8 @@ private:
                 return std::nullopt;
             }
         }
-        std::optional<double> value;
-        if (comma) {
-            std::string pointed(field);
-            std::replace(pointed.begin(), pointed.end(), ',', '.');
-            value = DecimalValue(pointed);
-        } else {
-            value = DecimalValue(field);
-        }
+        // Both marks at once were refused above, or are no number.
+        const std::optional<double> value = DecimalValueEitherMark(field);
         if (!value) {
             std::string text =
                 "the " + std::string(what) + " " + QuotedHead(field) + " is not a number";

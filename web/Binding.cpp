@@ -173,15 +173,18 @@ void AppendView(std::string& json, double rows, bool priors)
     json += '}';
 }
 
+// {"view": ...}: AppendView's.
+std::string Viewed(double rows, bool priors)
+{
+    std::string json = "{\"view\":";
+    AppendView(json, rows, priors);
+    return json + "}";
+}
+
 // {"view": ...} when the table follows a change, {"error": ...} when it cannot and stays.
 std::string Changed(const std::optional<std::string>& problem, double rows)
 {
-    if (problem) {
-        return "{\"error\":" + JsonString(*problem) + "}";
-    }
-    std::string json = "{\"view\":";
-    AppendView(json, rows, false);
-    return json + "}";
+    return problem ? "{\"error\":" + JsonString(*problem) + "}" : Viewed(rows, false);
 }
 
 // The request: {folder, count, rows}, where `folder` is a dropped folder's name or null for
@@ -199,77 +202,68 @@ std::string ReadTableForPage(val from)
         AppendTexts(json, problems);
         return json + "}";
     }
-    std::string json = "{\"view\":";
-    AppendView(json, from["rows"].as<double>(), true);
-    return json + "}";
+    return Viewed(from["rows"].as<double>(), true);
 }
 
-// The answer to a change when the module holds no table: a worker started afresh after an
-// error holds none until the page reads its table again.
-constexpr const char* kNoTable = R"({"error":"There is no table to change: read one first."})";
+// `answer(bench)` for a change or a question about the table; an error when the module holds
+// none, as a worker started afresh after an error does until the page reads its table again.
+template <class Answer> std::string WithTable(Answer answer)
+{
+    if (!TheWorkbench().HasTable()) {
+        return R"({"error":"There is no table to change: read one first."})";
+    }
+    return answer(TheWorkbench());
+}
 
 std::string SetScale(const std::string& key, double rows)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    return Changed(TheWorkbench().SetScale(key), rows);
+    return WithTable([&](Workbench& bench) { return Changed(bench.SetScale(key), rows); });
 }
 
 std::string SetLevel(double level, double rows)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    return Changed(TheWorkbench().SetLevel(level), rows);
+    return WithTable([&](Workbench& bench) { return Changed(bench.SetLevel(level), rows); });
 }
 
 std::string SetPrior(double position, const std::string& text, double rows)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    return Changed(TheWorkbench().SetPriorWeight(static_cast<std::size_t>(position), text), rows);
+    return WithTable([&](Workbench& bench) {
+        return Changed(bench.SetPriorWeight(static_cast<std::size_t>(position), text), rows);
+    });
 }
 
 std::string MakePriorsEqual(double rows)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    TheWorkbench().MakePriorsEqual();
-    std::string json = "{\"view\":";
-    AppendView(json, rows, true);
-    return json + "}";
+    return WithTable([&](Workbench& bench) {
+        bench.MakePriorsEqual();
+        return Viewed(rows, true);
+    });
 }
 
 // {rows, priors} from `from` on, for a page that shows more of a long table.
 std::string MoreRows(double from, double count)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    std::string json = "{\"rows\":";
-    AppendRows(json, TheWorkbench(), Count(from), Count(count));
-    json += ",\"priors\":";
-    AppendPriors(json, TheWorkbench(), Count(from), Count(count));
-    return json + "}";
+    return WithTable([&](const Workbench& bench) {
+        std::string json = "{\"rows\":";
+        AppendRows(json, bench, Count(from), Count(count));
+        json += ",\"priors\":";
+        AppendPriors(json, bench, Count(from), Count(count));
+        return json + "}";
+    });
 }
 
 // The table in each of `keys` (Workbench::Export), by key.
 std::string ExportTable(val keys)
 {
-    if (!TheWorkbench().HasTable()) {
-        return kNoTable;
-    }
-    std::string json = "{";
-    const auto count = keys["length"].as<unsigned>();
-    for (unsigned i = 0; i < count; ++i) {
-        const std::string key = keys[i].as<std::string>();
-        json +=
-            (i == 0 ? "" : ",") + JsonString(key) + ":" + JsonString(TheWorkbench().Export(key));
-    }
-    return json + "}";
+    return WithTable([&](const Workbench& bench) {
+        std::string json = "{";
+        const auto count = keys["length"].as<unsigned>();
+        for (unsigned i = 0; i < count; ++i) {
+            const std::string key = keys[i].as<std::string>();
+            json += (i == 0 ? "" : ",") + JsonString(key) + ":" + JsonString(bench.Export(key));
+        }
+        return json + "}";
+    });
 }
 
 } // namespace

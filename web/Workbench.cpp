@@ -21,29 +21,19 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A weight as people type it: with a decimal point or, as in much of Europe, a comma.
-std::optional<double> TypedNumber(std::string_view text)
-{
-    std::string pointed(Trimmed(text));
-    if (pointed.find('.') == std::string::npos) {
-        std::replace(pointed.begin(), pointed.end(), ',', '.');
-    }
-    return DecimalValue(pointed);
-}
-
 } // namespace
 
 std::optional<std::string> Workbench::Show(ModelTable table,
                                            std::vector<ReadingDifference> differences)
 {
-    // Computed on the new models before they replace the old, which stay if it fails.
-    const auto computed = EvidenceTable::Compute(table, m_settings);
-    if (const auto* problem = std::get_if<std::string>(&computed)) {
-        return *problem;
+    ModelTable before = std::exchange(m_models, std::move(table));
+    std::optional<std::string> problem = Recompute(m_settings);
+    if (problem) {
+        m_models = std::move(before);
+    } else {
+        m_differences = std::move(differences);
     }
-    m_models = std::move(table);
-    m_differences = std::move(differences);
-    return Recompute();
+    return problem;
 }
 
 std::optional<std::string> Workbench::SetScale(std::string_view key)
@@ -67,7 +57,8 @@ std::optional<std::string> Workbench::SetPriorWeight(std::size_t position, std::
     }
     const std::string name = "\"" + m_models.models[position].name + "\"";
     const std::string keeps = " The table still uses " + PriorWeightText(position) + ".";
-    const std::optional<double> weight = TypedNumber(text);
+    // A weight as people type it: with a decimal point or, as in much of Europe, a comma.
+    const std::optional<double> weight = DecimalValueEitherMark(Trimmed(text));
     if (!weight) {
         return "The prior weight of " + name + " must be a number above 0, and \"" +
                std::string(Trimmed(text)) + "\" is not a number." + keeps;
@@ -115,24 +106,21 @@ std::string Workbench::Export(std::string_view key) const
 std::optional<std::string> Workbench::Settle(const EvidenceSettings& settings,
                                              std::vector<double> priors)
 {
-    const EvidenceSettings settingsBefore = m_settings;
-    std::vector<double> priorsBefore = std::exchange(m_models.priors, std::move(priors));
-    m_settings = settings;
-    std::optional<std::string> problem = Recompute();
+    std::vector<double> before = std::exchange(m_models.priors, std::move(priors));
+    std::optional<std::string> problem = Recompute(settings);
     if (problem) {
-        m_settings = settingsBefore;
-        m_models.priors = std::move(priorsBefore);
-        Recompute();
+        m_models.priors = std::move(before);
     }
     return problem;
 }
 
-std::optional<std::string> Workbench::Recompute()
+std::optional<std::string> Workbench::Recompute(const EvidenceSettings& settings)
 {
-    auto computed = EvidenceTable::Compute(m_models, m_settings);
+    auto computed = EvidenceTable::Compute(m_models, settings);
     if (auto* problem = std::get_if<std::string>(&computed)) {
         return std::move(*problem);
     }
+    m_settings = settings;
     m_evidence.emplace(std::get<EvidenceTable>(std::move(computed)));
     return std::nullopt;
 }

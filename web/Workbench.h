@@ -53,7 +53,10 @@ public:
 private:
     // The table with these settings and priors, or why there is none and the table stays.
     std::optional<std::string> Settle(const EvidenceSettings& settings, std::vector<double> priors);
-    std::optional<std::string> Recompute();
+    // The table of the models held, with `settings`, in place of the one shown; or why there
+    // is none, and then the one shown stays, as it points into the models, which a caller
+    // that changed them puts back.
+    std::optional<std::string> Recompute(const EvidenceSettings& settings);
 
     ModelTable m_models;
     std::vector<ReadingDifference> m_differences;

@@ -69,6 +69,13 @@ class WorkbenchTestCase(PageTestCase):
         self.page.paste(text, script)
         return self.page.wait_for_table()
 
+    def choose(self, chooser, value):
+        """`value` chosen in the chooser with the id `chooser`: the table that follows."""
+        self.page.script(
+            "const chooser = document.getElementById(arguments[0]); chooser.value = arguments[1];"
+            "chooser.dispatchEvent(new Event('change'));", chooser, value)
+        return self.page.wait_for_table()
+
 
 class InputsTest(WorkbenchTestCase):
     """Each shape, pasted and dropped, gives selvane-report's table; "Download CSV" saves the
@@ -235,10 +242,7 @@ class ExportTest(WorkbenchTestCase):
         # Another scale and level, and priors: the weights 2, 1, 1, 1 are the priors 0.4, 0.2,
         # 0.2, 0.2.
         for chooser, value in [("scale", "jeffreys"), ("level", "0.99")]:
-            self.page.script(
-                "const chooser = document.getElementById(arguments[0]); chooser.value = arguments[1];"
-                "chooser.dispatchEvent(new Event('change'));", chooser, value)
-            self.page.wait_for_table()
+            self.choose(chooser, value)
         self.page.element("priors").click()
         field = self.page.element("prior-0")
         field.send_keys(Keys.BACKSPACE, "2")

@@ -726,8 +726,7 @@ tableFileInput.addEventListener('change', () => {
 
 // ---- Export: each text made by the module when it is asked for ----
 
-// Puts the texts of `types` (MIME type to the module's key) on the clipboard. The clipboard
-// takes them as promises, so that the module can make them after the click that asked.
+// The module's texts of the table for `keys`, by key; rejected with the module's error.
 function Exported(keys) {
   return Ask({kind: 'export', keys}).then((texts) => {
     if (texts.error) {
@@ -737,6 +736,8 @@ function Exported(keys) {
   });
 }
 
+// Puts the texts of `types` (MIME type to the module's key) on the clipboard. The clipboard
+// takes them as promises, so that the module can make them after the click that asked.
 async function CopyTexts(types, what) {
   const texts = Exported(Object.values(types));
   const items = {};

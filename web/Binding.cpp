@@ -86,9 +86,11 @@ void AppendTexts(std::string& json, const std::vector<std::string>& texts)
     json += ']';
 }
 
+// A count from the page, whose "all" is Number.MAX_SAFE_INTEGER: held far beyond any table
+// (at most 10,000,000 models) and within the 32 bits of a size_t here.
 std::size_t Count(double count)
 {
-    return count > 0 ? static_cast<std::size_t>(std::min(count, 1e15)) : 0;
+    return count > 0 ? static_cast<std::size_t>(std::min(count, 1e9)) : 0;
 }
 
 // The rows ranked from + 1 to from + count, each {cells, inSet}, with the cells in the order

@@ -125,10 +125,15 @@ class InputsTest(WorkbenchTestCase):
         self.page.element("show-all").click()
         self.page.wait(lambda: len(self.page.table_rows()) == 10_001, "every row")
         self.assertEqual(self.page.table_rows(), text_table(self.write("many.txt", many)))
+        # A change after that still shows every row, altered a few hundred at a time.
+        self.choose("scale", "jeffreys")
+        jeffreys = text_table(self.write("many.txt", many), "--scale", "jeffreys")
+        self.page.wait(lambda: self.page.table_rows() == jeffreys, "every row on the new scale")
 
         few = self.write("few.txt", many[:many.index("model_99\t")])
         self.drop_table("few.txt", few.read_text())
-        self.assertEqual(self.page.table_rows(), text_table(few))
+        # The scale chosen stays for the next table.
+        self.assertEqual(self.page.table_rows(), text_table(few, "--scale", "jeffreys"))
         self.assertFalse(self.page.element("show-all").is_displayed())
 
 

@@ -306,11 +306,16 @@ window.addEventListener('dragover', (event) => {
   event.dataTransfer.dropEffect = busy ? 'none' : 'copy';
 });
 window.addEventListener('drop', (event) => {
-  event.preventDefault();
   const item = [...event.dataTransfer.items].find((entry) => entry.kind === 'file');
   if (!item) {
+    // Text dropped into the box goes in as typed text does; a link dropped elsewhere must not
+    // take the page's place.
+    if (event.target !== paste) {
+      event.preventDefault();
+    }
     return;
   }
+  event.preventDefault();
   const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
   const chosen = entry && entry.isDirectory ? {folder: entry.name} : {file: item.getAsFile()};
   if (busy) {

@@ -675,9 +675,7 @@ std::string_view FormatKey(TableFormat format)
 
 std::optional<TableFormat> FormatNamed(std::string_view key)
 {
-    for (const TableFormat format :
-         {TableFormat::Text, TableFormat::Markdown, TableFormat::Latex, TableFormat::Html,
-          TableFormat::Svg, TableFormat::Csv, TableFormat::Tsv, TableFormat::Json}) {
+    for (const TableFormat format : kTableFormats) {
         if (FormatKey(format) == key) {
             return format;
         }

@@ -27,6 +27,10 @@ enum class TableFormat {
     Json,
 };
 
+inline constexpr TableFormat kTableFormats[] = {
+    TableFormat::Text, TableFormat::Markdown, TableFormat::Latex, TableFormat::Html,
+    TableFormat::Svg,  TableFormat::Csv,      TableFormat::Tsv,   TableFormat::Json};
+
 // The name an option gives a format ("text" is "table" there), and back.
 std::string_view FormatKey(TableFormat format);
 std::optional<TableFormat> FormatNamed(std::string_view key);

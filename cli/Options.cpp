@@ -149,8 +149,11 @@ std::optional<UsageError> TakeValue(Options& options, std::string_view name, std
         }
         options.format = FormatNamed(value);
         if (!options.format) {
-            return UsageError{"unknown format '" + shown +
-                              "' (report, table, markdown, latex, html, svg, csv, tsv or json)"};
+            std::vector<std::string_view> keys = {"report"};
+            for (const TableFormat each : kTableFormats) {
+                keys.push_back(FormatKey(each));
+            }
+            return UsageError{"unknown format '" + shown + "' (" + Keys(keys) + ")"};
         }
     } else if (name == "--scale") {
         const std::optional<EvidenceScale> scale = ScaleNamed(value);

@@ -101,11 +101,10 @@ std::vector<ModelRecord> WindowRecords(const std::vector<ModelEntry>& models)
     return records;
 }
 
-int PrintReport(const Options& options, const std::vector<ModelEntry>& models, Streams streams,
+int PrintReport(const Options& options, const std::vector<ModelRecord>& records,
+                const StepResult<Comparison>& compared, Streams streams,
                 const std::function<DateTimeText()>& now)
 {
-    const std::vector<ModelRecord> records = WindowRecords(models);
-    const StepResult<Comparison> compared = CompareRecords(records);
     if (const auto* problem = std::get_if<RunProblem>(&compared)) {
         WriteMessage(streams.err, problem->message);
         return kExitDataProblem;
@@ -121,9 +120,8 @@ int PrintReport(const Options& options, const std::vector<ModelEntry>& models, S
 // The window's zero-BIC warning where the window would show it, with -n. Under --strict
 // only a BIC of exactly 0 counts: a negative BIC is a legitimate value.
 bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& models,
-                    std::ostream& err)
+                    const StepResult<Comparison>& compared, std::ostream& err)
 {
-    const StepResult<Comparison> compared = CompareRecords(WindowRecords(models));
     const auto* comparison = std::get_if<Comparison>(&compared);
     if (comparison == nullptr || !comparison->note) {
         return true;
@@ -180,11 +178,17 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         }
     }
 
-    if (likeWindow && !WarnLikeWindow(options, table.models, streams.err)) {
-        return kExitDataProblem;
-    }
-    if (!options.format && !options.methods) {
-        return PrintReport(options, table.models, streams, now);
+    const bool report = !options.format && !options.methods;
+    if (likeWindow || report) {
+        // The window's records and their comparison, for its warning and its report.
+        const std::vector<ModelRecord> records = WindowRecords(table.models);
+        const StepResult<Comparison> compared = CompareRecords(records);
+        if (likeWindow && !WarnLikeWindow(options, table.models, compared, streams.err)) {
+            return kExitDataProblem;
+        }
+        if (report) {
+            return PrintReport(options, records, compared, streams, now);
+        }
     }
     if (const auto problem = ApplyPriors(options, table)) {
         WriteMessage(streams.err, std::string(kProgram) + ": " + *problem);

@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${SELVANE_RIGHTS_HOLDER}")
-set(CPACK_PACKAGE_CONTACT "${SELVANE_RIGHTS_HOLDER} <authors@selvane.invalid>")
+set(CPACK_PACKAGE_CONTACT "${SELVANE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "model selection by the Bayesian Information Criterion")
 # Lines of the package's long description, as Debian keeps them under 80 characters.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

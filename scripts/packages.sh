@@ -11,14 +11,21 @@ selvane_packages=(
   desktop-file-utils appstream
 )
 
-# Installs the named packages that are not installed yet (as root, or through sudo). Where it
-# cannot, it names them and stops: a build that went on would fail later, or check less.
-ensure_packages() {
+# Prints those of the named packages that are not installed, on one line.
+missing_packages() {
   local missing=()
   local p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
   done
+  echo "${missing[*]}"
+}
+
+# Installs the named packages that are not installed yet (as root, or through sudo). Where it
+# cannot, it names them and stops: a build that went on would fail later, or check less.
+ensure_packages() {
+  local missing
+  read -ra missing <<<"$(missing_packages "$@")"
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -38,6 +45,21 @@ ensure_packages() {
     echo "Could not install the Debian packages ${missing[*]}; install them, then run this again." >&2
     exit 1
   fi
+}
+
+# The npm packages that FROM/package-lock.json pins, installed into DEST/node_modules with
+# `npm ci` unless the same lock file was installed there before; npm comes with Node, or else
+# from Debian. Fails where the registry cannot be reached.
+#   ensure_npm_lock FROM DEST
+ensure_npm_lock() {
+  local from=$1 dest=$2
+  local stamp=$dest/node_modules/.selvane-package-lock.json
+  cmp -s "$from/package-lock.json" "$stamp" && return 0
+  command -v npm >/dev/null || ensure_packages npm
+  mkdir -p "$dest"
+  [ "$from" -ef "$dest" ] || cp "$from/package.json" "$from/package-lock.json" "$dest/"
+  (cd "$dest" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) &&
+    cp "$from/package-lock.json" "$stamp"
 }
 
 # Two build and test jobs at a time unless the caller asks for another number: the scripts run

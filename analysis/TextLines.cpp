@@ -160,7 +160,7 @@ OpenedLines OpenDataFile(const std::string& pathUtf8, FileKinds kinds)
     case std::filesystem::file_type::not_found:
         return Unreadable(pathUtf8, "it does not exist.");
     case std::filesystem::file_type::directory:
-        return Unreadable(pathUtf8, "it is a folder, not a data file.");
+        return FolderProblem(pathUtf8);
     case std::filesystem::file_type::character:
     case std::filesystem::file_type::block:
         return Unreadable(pathUtf8, "it is a device, not a data file.");
@@ -190,6 +190,11 @@ OpenedLines OpenDataFile(const std::string& pathUtf8, FileKinds kinds)
         return Unreadable(pathUtf8, "it could not be opened.");
     }
     return std::make_unique<StreamLineSource>(std::move(file));
+}
+
+FileProblem FolderProblem(const std::string& pathUtf8)
+{
+    return Unreadable(pathUtf8, "it is a folder, not a data file.");
 }
 
 std::optional<FileProblem> ReadCutShort(const LineSource& lines, std::string_view fileName)

@@ -111,6 +111,10 @@ using OpenedLines = std::variant<std::unique_ptr<StreamLineSource>, FileProblem>
 // folder, a device) or a failed open gives the reason instead.
 OpenedLines OpenDataFile(const std::string& pathUtf8, FileKinds kinds = FileKinds::RegularOnly);
 
+// The problem of a folder given as a data file, as OpenDataFile words it: for a caller that
+// knows it has a folder, such as a page onto which one was dropped.
+FileProblem FolderProblem(const std::string& pathUtf8);
+
 // Nothing when the lines asked of `lines` were all read whole; otherwise the problem
 // that an input error cut them short, naming the data `fileName`. Records made from
 // part of a file would look like a valid analysis.

@@ -3,8 +3,6 @@
 #include "analysis/TextLines.h"
 #include "web/PageFile.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace selvane::web {
@@ -35,22 +33,16 @@ std::optional<std::string> PageHost::ChooseDataFile()
     return m_request.file;
 }
 
-bool PageHost::FileExists(const std::string& file)
+bool PageHost::FileExists(const std::string& /*file*/)
 {
-    if (!m_request.folder) {
-        // The page holds the file it hands over; whether it can still be read shows when it
-        // is read.
-        return true;
-    }
-    std::error_code error;
-    return std::filesystem::exists(PathFromUtf8(file), error);
+    // The page holds what it hands over; whether it can still be read shows when it is read.
+    return true;
 }
 
 OpenedLines PageHost::OpenTextLines(const std::string& file)
 {
     if (m_request.folder) {
-        // The one opener of data files refuses it, in the desktop's words.
-        return OpenDataFile(file);
+        return FolderProblem(file);
     }
     return std::make_unique<StreamLineSource>(std::make_unique<PageFileStream>());
 }

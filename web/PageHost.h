@@ -14,8 +14,7 @@ struct PageRequest {
     // The chosen file's name, as the browser gives it, without a folder. None while the page
     // only asks whether its file chooser may open.
     std::optional<std::string> file;
-    // The name is a dropped folder's: the page has made an empty folder of that name in the
-    // module's current folder, so that the run refuses it in the desktop's words.
+    // The name is a dropped folder's, which the run refuses in the desktop's words.
     bool folder = false;
     std::string date;
     std::string time;

@@ -16,11 +16,7 @@ namespace selvane::web {
 std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest& request)
 {
     if (request.folder) {
-        // The one opener of data files refuses it, in the desktop's words.
-        OpenedLines opened = OpenDataFile(*request.folder);
-        if (const auto* problem = std::get_if<FileProblem>(&opened)) {
-            return {problem->message};
-        }
+        return {FolderProblem(*request.folder).message};
     }
     const StepResult<int> count = ParseModelCount(request.countText);
     const int* reported = std::get_if<int>(&count);

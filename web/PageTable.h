@@ -11,8 +11,7 @@ class Workbench;
 // What the page hands to one careful reading: a file or a pasted text, read a slice at a
 // time from the page (PageFileStream), or a dropped folder.
 struct TableRequest {
-    // A dropped folder's name: the page has made an empty folder of that name in the
-    // module's current folder, so that the reading refuses it in the desktop's words.
+    // A dropped folder's name, which the reading refuses in the desktop's words.
     std::optional<std::string> folder;
     // The count field's text when the report has just been made of the same file, so that
     // the reading says where the two differ; empty otherwise.

@@ -109,7 +109,9 @@ class Firefox:
                 lambda _: port_file.exists() and port_file.read_text().strip(),
                 "waiting for Firefox to open its Marionette port")
             self.socket = socket.create_connection(("127.0.0.1", int(port_file.read_text())))
-            self.socket.settimeout(wait_seconds * 5)
+            # Twice the longest wait of a test, and well within CTest's limit, so that a Firefox
+            # that stops answering fails the test with the command it did not answer.
+            self.socket.settimeout(wait_seconds * 2)
             self._receive()  # the greeting
             self.capabilities = self.command("WebDriver:NewSession", capabilities={})["capabilities"]
             self.command("WebDriver:SetWindowRect", width=width, height=height)
@@ -146,11 +148,15 @@ class Firefox:
     def command(self, command, **parameters):
         self.next_id += 1
         message = json.dumps([0, self.next_id, command, parameters]).encode("utf-8")
-        self.socket.sendall(str(len(message)).encode("ascii") + b":" + message)
-        while True:
-            kind, message_id, error, result = self._receive()
-            if kind == 1 and message_id == self.next_id:
-                break
+        try:
+            self.socket.sendall(str(len(message)).encode("ascii") + b":" + message)
+            while True:
+                kind, message_id, error, result = self._receive()
+                if kind == 1 and message_id == self.next_id:
+                    break
+        except TimeoutError as timeout:
+            raise MarionetteError(f"{command}: Firefox gave no answer in "
+                                  f"{self.socket.gettimeout():.0f} s") from timeout
         if error:
             raise MarionetteError(f"{command}: {error.get('error')}: {error.get('message')}")
         if isinstance(result, dict) and set(result) == {"value"}:

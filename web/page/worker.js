@@ -23,9 +23,6 @@
 // cannot come.
 'use strict';
 
-// The folder where a dropped folder's name is made, empty, for the module to refuse it.
-const kChosen = '/chosen';
-
 let selvane = null;
 // The request under way, and the answer to the read it waits for.
 let current = null;
@@ -85,34 +82,10 @@ function TableAnswer(request) {
   throw new Error('no such request: ' + request.kind);
 }
 
-async function Run(request) {
-  const FS = selvane.FS;
-  // A dropped folder's name is the run's file, or the careful reading's folder.
-  const dropped = request.kind === 'run' ? (request.folder ? request.file : null) : request.folder;
-  const folder = dropped ? kChosen + '/' + dropped : null;
-  try {
-    if (folder) {
-      FS.mkdir(kChosen);
-      FS.mkdir(folder);
-      FS.chdir(kChosen);
-    }
-    return await Operate(request);
-  } finally {
-    if (folder) {
-      FS.chdir('/');
-      for (const made of [folder, kChosen]) {
-        if (FS.analyzePath(made).exists) {
-          FS.rmdir(made);
-        }
-      }
-    }
-  }
-}
-
 async function Answer(request) {
   current = request;
   try {
-    postMessage({kind: 'done', id: request.id, result: await Run(request)});
+    postMessage({kind: 'done', id: request.id, result: await Operate(request)});
   } catch (error) {
     postMessage({kind: 'done', id: request.id, error: Describe(error)});
   } finally {

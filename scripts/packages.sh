@@ -6,7 +6,7 @@ selvane_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   r-base-core r-cran-bayestestr r-cran-effectsize r-cran-bbmle r-cran-performance
   clang-format
-  clang libclang-rt-14-dev llvm clang-tidy cppcheck
+  clang libclang-rt-14-dev llvm clang-tidy cppcheck python3-pyflakes
   xvfb xauth x11-utils libxcb1-dev
   desktop-file-utils appstream
 )

@@ -2,14 +2,8 @@
 # every folder of the source tree but the build folders and the hidden ones.
 #   cmake -D SOURCE_DIR=... -D CLANG_FORMAT=... -P Format.cmake
 cmake_minimum_required(VERSION 3.25)
-file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
-set(sources "")
-foreach(folder IN LISTS folders)
-  if(IS_DIRECTORY ${SOURCE_DIR}/${folder} AND NOT folder MATCHES "^(build|\\.)")
-    file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
-    list(APPEND sources ${found})
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/TreeFiles.cmake)
+selvane_tree_files(sources ${SOURCE_DIR} *.cpp *.h)
 if(NOT sources)
   message(FATAL_ERROR "No C++ sources under ${SOURCE_DIR}")
 endif()

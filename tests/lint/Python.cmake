@@ -1,0 +1,32 @@
+# pyflakes over every Python program of the tree: the files ending in .py and those whose first
+# line runs python (TreeFiles.cmake says where it looks). Skips, with the package to install,
+# where pyflakes is missing.
+#   cmake -D SOURCE_DIR=... -D PYTHON=/usr/bin/python3 -P Python.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${PYTHON} -m pyflakes --version RESULT_VARIABLE status OUTPUT_QUIET
+  ERROR_QUIET)
+if(NOT status EQUAL 0)
+  message("Skipped: pyflakes is not installed for ${PYTHON} (Debian: python3-pyflakes)")
+  return()
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TreeFiles.cmake)
+selvane_tree_files(files ${SOURCE_DIR} *)
+set(programs "")
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "\\.py$")
+    file(STRINGS ${file} first LIMIT_COUNT 1 LIMIT_INPUT 128)
+    if(NOT first MATCHES "^#!.*python")
+      continue()
+    endif()
+  endif()
+  list(APPEND programs ${file})
+endforeach()
+if(NOT programs)
+  message(FATAL_ERROR "No Python programs under ${SOURCE_DIR}")
+endif()
+execute_process(COMMAND ${PYTHON} -m pyflakes ${programs} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pyflakes found the faults above.")
+endif()
+list(LENGTH programs count)
+message(STATUS "pyflakes: ${count} Python programs without a fault it knows")

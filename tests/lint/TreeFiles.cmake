@@ -1,0 +1,16 @@
+# The files of the source tree that match the given globs (relative to each folder, for example
+# *.cpp), in every folder but the build folders, the hidden ones and npm's node_modules.
+#   include(TreeFiles.cmake) and selvane_tree_files(variable SOURCE_DIR GLOB...)
+function(selvane_tree_files out source)
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE ${source} ${source}/*)
+  set(found "")
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY ${source}/${folder} AND NOT folder MATCHES "^(build|\\.)")
+      list(TRANSFORM ARGN PREPEND ${source}/${folder}/ OUTPUT_VARIABLE globs)
+      file(GLOB_RECURSE files ${globs})
+      list(FILTER files EXCLUDE REGEX "/node_modules/")
+      list(APPEND found ${files})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,7 @@
 #include "cli/DataInput.h"
 
-#include "analysis/TableReader.h"
-#include "analysis/TextLines.h"
+#include "analysis/reading/TableReader.h"
+#include "analysis/text/TextLines.h"
 
 #include <memory>
 #include <optional>

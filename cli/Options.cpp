@@ -1,9 +1,9 @@
 #include "cli/Options.h"
 
-#include "analysis/AnalysisSteps.h"
-#include "analysis/DecimalText.h"
-#include "analysis/LineEnd.h"
 #include "analysis/Version.h"
+#include "analysis/run/AnalysisSteps.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/LineEnd.h"
 
 #include <algorithm>
 #include <charconv>

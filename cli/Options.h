@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/Evidence.h"
-#include "analysis/EvidenceFormats.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/formats/EvidenceFormats.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "cli/ReportCli.h"
 
-#include "analysis/AnalysisSteps.h"
-#include "analysis/Evidence.h"
-#include "analysis/EvidenceFormats.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Report.h"
-#include "analysis/Utf8.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/run/AnalysisSteps.h"
+#include "analysis/run/Report.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/Utf8.h"
 #include "cli/DataInput.h"
 
 #include <algorithm>

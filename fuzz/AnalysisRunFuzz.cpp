@@ -4,10 +4,10 @@
 // in file order, the best model's row, posteriors that add up. The exact cells are
 // left to the reference tests.
 
-#include "analysis/AnalysisRun.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Report.h"
 #include "analysis/Version.h"
+#include "analysis/run/AnalysisRun.h"
+#include "analysis/run/Report.h"
+#include "analysis/text/LineEnd.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/analysis/Reference.h"
 #include "tests/support/FakeHost.h"

@@ -1,7 +1,7 @@
 // FormatNumber on arbitrary doubles and the report's four patterns. Input: one byte
 // for the pattern, then up to two doubles (a second one checks the order of prints).
 
-#include "analysis/Report.h"
+#include "analysis/run/Report.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/analysis/Reference.h"
 

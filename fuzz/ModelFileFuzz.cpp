@@ -1,8 +1,8 @@
 // The reader and LeadingNumber on arbitrary bytes: the first byte chooses N (1..99),
 // the rest is the file.
 
-#include "analysis/ModelFile.h"
-#include "analysis/TextLines.h"
+#include "analysis/run/ModelFile.h"
+#include "analysis/text/TextLines.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/analysis/Reference.h"
 #include "tests/support/ValidUtf8.h"

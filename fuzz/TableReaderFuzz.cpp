@@ -1,9 +1,9 @@
 // The careful reader and the evidence table on arbitrary bytes: the first byte chooses the
 // scale and the confidence level, the rest is the data.
 
-#include "analysis/Evidence.h"
-#include "analysis/EvidenceFormats.h"
-#include "analysis/TableReader.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/reading/TableReader.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <cmath>

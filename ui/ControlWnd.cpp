@@ -1,8 +1,8 @@
 #include "ui/ControlWnd.h"
 
-#include "analysis/LineEnd.h"
-#include "analysis/TextLines.h"
 #include "analysis/Version.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/TextLines.h"
 #include "ui/AboutWnd.h"
 #include "ui/ControlWndGeometry.h"
 #include "ui/helpWnd.h"

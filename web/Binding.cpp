@@ -1,8 +1,8 @@
 // The module's entry points for the page, each returning plain JavaScript objects: a run of
 // "Load Data File", and the evidence table of the workbench, read carefully and then changed
 // by the page's choosers and prior fields.
-#include "analysis/DecimalText.h"
-#include "analysis/EvidenceFormats.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/text/DecimalText.h"
 #include "web/PageHost.h"
 #include "web/PageTable.h"
 #include "web/Workbench.h"

@@ -1,6 +1,6 @@
 #include "web/PageHost.h"
 
-#include "analysis/TextLines.h"
+#include "analysis/text/TextLines.h"
 #include "web/PageFile.h"
 
 #include <utility>

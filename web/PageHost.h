@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/AnalysisRun.h"
+#include "analysis/run/AnalysisRun.h"
 
 #include <optional>
 #include <string>

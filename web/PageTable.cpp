@@ -1,10 +1,10 @@
 #include "web/PageTable.h"
 
-#include "analysis/AnalysisSteps.h"
-#include "analysis/EvidenceFormats.h"
-#include "analysis/ReadingDifferences.h"
-#include "analysis/TableReader.h"
-#include "analysis/TextLines.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/reading/ReadingDifferences.h"
+#include "analysis/reading/TableReader.h"
+#include "analysis/run/AnalysisSteps.h"
+#include "analysis/text/TextLines.h"
 #include "web/PageFile.h"
 #include "web/Workbench.h"
 

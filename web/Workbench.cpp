@@ -1,7 +1,7 @@
 #include "web/Workbench.h"
 
-#include "analysis/DecimalText.h"
-#include "analysis/EvidenceFormats.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/text/DecimalText.h"
 
 #include <algorithm>
 #include <cmath>

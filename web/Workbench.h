@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/Evidence.h"
-#include "analysis/ModelTable.h"
-#include "analysis/ReadingDifferences.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/reading/ModelTable.h"
+#include "analysis/reading/ReadingDifferences.h"
 
 #include <cstddef>
 #include <optional>

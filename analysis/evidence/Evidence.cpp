@@ -1,4 +1,4 @@
-#include "analysis/Evidence.h"
+#include "analysis/evidence/Evidence.h"
 
 #include <algorithm>
 #include <array>

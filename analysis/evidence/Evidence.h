@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/ModelTable.h"
+#include "analysis/reading/ModelTable.h"
 
 #include <cstddef>
 #include <cstdint>

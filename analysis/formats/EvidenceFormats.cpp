@@ -1,9 +1,9 @@
-#include "analysis/EvidenceFormats.h"
+#include "analysis/formats/EvidenceFormats.h"
 
-#include "analysis/DecimalText.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Utf8.h"
 #include "analysis/Version.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/Evidence.h"
-#include "analysis/ModelTable.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/reading/ModelTable.h"
 
 #include <iosfwd>
 #include <optional>

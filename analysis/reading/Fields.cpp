@@ -1,4 +1,4 @@
-#include "analysis/Fields.h"
+#include "analysis/reading/Fields.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/Fields.h"
+#include "analysis/reading/Fields.h"
 
 #include <cstddef>
 #include <string>

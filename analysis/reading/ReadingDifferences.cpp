@@ -1,8 +1,8 @@
-#include "analysis/ReadingDifferences.h"
+#include "analysis/reading/ReadingDifferences.h"
 
-#include "analysis/DecimalText.h"
-#include "analysis/ModelFile.h"
-#include "analysis/Utf8.h"
+#include "analysis/run/ModelFile.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <array>

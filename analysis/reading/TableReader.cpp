@@ -1,10 +1,10 @@
-#include "analysis/TableReader.h"
+#include "analysis/reading/TableReader.h"
 
-#include "analysis/DecimalText.h"
-#include "analysis/Fields.h"
-#include "analysis/ModelFile.h"
-#include "analysis/TextLines.h"
-#include "analysis/Utf8.h"
+#include "analysis/reading/Fields.h"
+#include "analysis/run/ModelFile.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/TextLines.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <array>

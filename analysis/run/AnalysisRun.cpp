@@ -1,7 +1,7 @@
-#include "analysis/AnalysisRun.h"
+#include "analysis/run/AnalysisRun.h"
 
-#include "analysis/AnalysisSteps.h"
-#include "analysis/Report.h"
+#include "analysis/run/AnalysisSteps.h"
+#include "analysis/run/Report.h"
 
 #include <utility>
 

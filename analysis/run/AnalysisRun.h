@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/ModelFile.h"
-#include "analysis/Statistics.h"
-#include "analysis/TextLines.h"
+#include "analysis/run/ModelFile.h"
+#include "analysis/run/Statistics.h"
+#include "analysis/text/TextLines.h"
 
 #include <optional>
 #include <string>

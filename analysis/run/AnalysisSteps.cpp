@@ -1,7 +1,7 @@
-#include "analysis/AnalysisSteps.h"
+#include "analysis/run/AnalysisSteps.h"
 
-#include "analysis/LineEnd.h"
-#include "analysis/TextLines.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/TextLines.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "analysis/ModelFile.h"
+#include "analysis/run/ModelFile.h"
 
-#include "analysis/DecimalText.h"
-#include "analysis/Utf8.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/Utf8.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
-#include "analysis/Report.h"
+#include "analysis/run/Report.h"
 
-#include "analysis/AnalysisRun.h"
-#include "analysis/DecimalText.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Utf8.h"
 #include "analysis/Version.h"
+#include "analysis/run/AnalysisRun.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/Utf8.h"
 
 #include <cmath>
 

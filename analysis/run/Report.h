@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/ModelFile.h"
-#include "analysis/Statistics.h"
+#include "analysis/run/ModelFile.h"
+#include "analysis/run/Statistics.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "analysis/Statistics.h"
+#include "analysis/run/Statistics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/ModelFile.h"
+#include "analysis/run/ModelFile.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "analysis/DecimalText.h"
+#include "analysis/text/DecimalText.h"
 
 #include <algorithm>
 #include <charconv>

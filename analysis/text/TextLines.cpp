@@ -1,6 +1,6 @@
-#include "analysis/TextLines.h"
+#include "analysis/text/TextLines.h"
 
-#include "analysis/Utf8.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // Speed and memory of one analysis: the report on its own, and whole runs on a small
 // file, on a 512 MiB file whose first 99 lines are the models, and on a file whose
 // first line is 512 MiB long. The large files are sparse, so they cost no disk space.
-#include "analysis/AnalysisRun.h"
-#include "analysis/Report.h"
+#include "analysis/run/AnalysisRun.h"
+#include "analysis/run/Report.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // about 3 MB) read, ranked and printed as the aligned table, and the reader alone on files
 // of wide rows of 50 and 500 MB, whose time must grow with the size and whose memory must
 // not. Peak memory is the heap's: this program counts every allocation.
-#include "analysis/Evidence.h"
-#include "analysis/EvidenceFormats.h"
-#include "analysis/TableReader.h"
-#include "analysis/TextLines.h"
+#include "analysis/evidence/Evidence.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/reading/TableReader.h"
+#include "analysis/text/TextLines.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

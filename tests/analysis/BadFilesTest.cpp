@@ -2,10 +2,10 @@
 // reads a picked file. Every run ends in a clear message or an orderly report; when it
 // ends early the report area is as it was, and a good run afterwards still works.
 
-#include "analysis/AnalysisRun.h"
-#include "analysis/Report.h"
-#include "analysis/TextLines.h"
 #include "analysis/Version.h"
+#include "analysis/run/AnalysisRun.h"
+#include "analysis/run/Report.h"
+#include "analysis/text/TextLines.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 #include "tests/support/FakeHost.h"

@@ -1,7 +1,7 @@
-#include "analysis/Evidence.h"
+#include "analysis/evidence/Evidence.h"
 
-#include "analysis/EvidenceFormats.h"
-#include "analysis/LineEnd.h"
+#include "analysis/formats/EvidenceFormats.h"
+#include "analysis/text/LineEnd.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

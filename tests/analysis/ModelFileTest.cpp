@@ -1,4 +1,4 @@
-#include "analysis/ModelFile.h"
+#include "analysis/run/ModelFile.h"
 
 #include "tests/analysis/RowName.h"
 #include "tests/support/FakeHost.h"

@@ -1,7 +1,7 @@
 // FormatNumber: the report's numbers by its four digit patterns. The table, then references
 // that share no code with it: the C library's snprintf and strtod.
 
-#include "analysis/Report.h"
+#include "analysis/run/Report.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 

@@ -2,7 +2,7 @@
 // ends, which the command line's --strict checks. The table, then references that share no
 // code with them: exact decimal expansions of doubles and the C library's strtod.
 
-#include "analysis/ModelFile.h"
+#include "analysis/run/ModelFile.h"
 #include "tests/analysis/Reference.h"
 #include "tests/analysis/RowName.h"
 

@@ -1,7 +1,7 @@
-#include "analysis/ReadingDifferences.h"
+#include "analysis/reading/ReadingDifferences.h"
 
-#include "analysis/TableReader.h"
-#include "analysis/TextLines.h"
+#include "analysis/reading/TableReader.h"
+#include "analysis/text/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "analysis/Report.h"
+#include "analysis/run/Report.h"
 
 #include "tests/analysis/RowName.h"
 #include "tests/support/FakeHost.h"

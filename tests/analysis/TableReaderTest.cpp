@@ -1,7 +1,7 @@
-#include "analysis/TableReader.h"
+#include "analysis/reading/TableReader.h"
 
-#include "analysis/Fields.h"
-#include "analysis/TextLines.h"
+#include "analysis/reading/Fields.h"
+#include "analysis/text/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "analysis/TextLines.h"
+#include "analysis/text/TextLines.h"
 
 #include "tests/analysis/RowName.h"
 #include "tests/support/FailingStream.h"

@@ -1,4 +1,4 @@
-#include "analysis/Utf8.h"
+#include "analysis/text/Utf8.h"
 
 #include "tests/analysis/RowName.h"
 

@@ -2,7 +2,7 @@
 // would type them (by bash, in a folder that holds the shipped examples), so that the docs
 // cannot drift from the program: each must end with status 0 and print nothing on standard
 // error, and what it prints must be the sample report and the sample records that README shows.
-#include "analysis/EvidenceFormats.h"
+#include "analysis/formats/EvidenceFormats.h"
 #include "cli/Options.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/TempDir.h"

@@ -13,10 +13,10 @@
 #include <sys/wait.h>
 #endif
 
-#include "analysis/LineEnd.h"
-#include "analysis/Report.h"
-#include "analysis/Statistics.h"
-#include "analysis/TextLines.h"
+#include "analysis/run/Report.h"
+#include "analysis/run/Statistics.h"
+#include "analysis/text/LineEnd.h"
+#include "analysis/text/TextLines.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/AnalysisRun.h"
-#include "analysis/TextLines.h"
+#include "analysis/run/AnalysisRun.h"
+#include "analysis/text/TextLines.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Report.h"
+#include "analysis/run/Report.h"
+#include "analysis/text/LineEnd.h"
 #include "ui/ControlWnd.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "ui/helpWnd.h"
 
 #include "UiTestSupport.h"
-#include "analysis/LineEnd.h"
-#include "analysis/Report.h"
-#include "analysis/Statistics.h"
 #include "analysis/Version.h"
+#include "analysis/run/Report.h"
+#include "analysis/run/Statistics.h"
+#include "analysis/text/LineEnd.h"
 #include "widgets/Controls.h"
 
 #include <QApplication>

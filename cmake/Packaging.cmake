@@ -22,7 +22,7 @@ else()
   # selvane_1.1.0-1_amd64.deb: the first Debian revision of the version.
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_VERSION ${SELVANE_PACKAGE_VERSION})
-  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE ${SELVANE_DEBIAN_REVISION})
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # dpkg-shlibdeps names the libraries the programs link; Qt opens its platform plugins at run

@@ -80,10 +80,11 @@ selvane_windows_packages=(
 # scripts/build-qt-windows: apt-get source and dpkg-source, and the Perl of Qt's header sync.
 selvane_qt_windows_packages=(dpkg-dev perl)
 
-# scripts/check-package: the .deb, a clean Debian 12 root fetched from Debian's archive, the
-# desktop file checks, and a display with its screenshots.
+# scripts/check-package: the .deb, its gates (lintian, the desktop entry's and the AppStream
+# metadata's validators), a clean Debian 12 root fetched from Debian's archive, and a display with
+# its screenshots.
 selvane_package_packages=(
-  dpkg-dev debootstrap wget desktop-file-utils appstream
+  dpkg-dev fakeroot lintian desktop-file-utils appstream debootstrap wget
   xvfb x11-utils xdotool imagemagick
 )
 

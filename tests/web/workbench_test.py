@@ -7,6 +7,7 @@ import os
 import re
 import subprocess
 import unittest
+from html.parser import HTMLParser
 from pathlib import Path
 
 from selenium.webdriver.common.keys import Keys
@@ -33,7 +34,8 @@ SHAPES = [
      "Classes,BIC\n1,2345.6\n2,2301.2\n3,2299.9\n"),
     ("a tab file with decimal commas", "A\t243,49\nB\t240,1\nC\t251,75\n"),
     ("a column of priors", "model,BIC,prior\nA,100,0.5\nB,101,0.25\nC,103,0.25\n"),
-    ("quoted names with commas, a tie and CR line ends", '"m, 1",10\r"m 2",10\r"m 3",14.5\r\r'),
+    ("quoted names with a comma and two blanks, a tie and CR line ends",
+     '"m, 1",10\r"m  2",10\r"m 3",14.5\r\r'),
     ("a Bayes factor far beyond a double", "near,100\nfar,2100\n"),
 ]
 
@@ -45,16 +47,36 @@ def report(path, *options):
     return done.stdout
 
 
-def text_table(path, *options):
-    """The cells of `selvane-report --format table`: its heading, then its rows, split where
-    two blanks or more part the columns."""
-    lines = report(path, "--format", "table", *options).decode("utf-8").split("\n")
-    rows = []
-    for line in [lines[0]] + lines[2:]:
-        if not line.strip():
-            break
-        rows.append(re.split(" {2,}", line.strip()))
-    return rows
+class TableCells(HTMLParser):
+    """The texts of an HTML table's cells, row by row."""
+
+    def __init__(self):
+        super().__init__()
+        self.rows = []
+        self.cell = None
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self.rows.append([])
+        elif tag in ("th", "td"):
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag in ("th", "td"):
+            self.rows[-1].append(self.cell)
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+
+
+def table_cells(path, *options):
+    """The cells of selvane-report's evidence table, which its HTML holds as the text table's
+    texts: the heading, then the rows."""
+    cells = TableCells()
+    cells.feed(report(path, "--format", "html", *options).decode("utf-8"))
+    return cells.rows
 
 
 class WorkbenchTestCase(PageTestCase):
@@ -86,7 +108,7 @@ class InputsTest(WorkbenchTestCase):
             self.page.grant_clipboard()
         for meaning, data in SHAPES:
             path = self.write("models.txt", data)
-            expected = text_table(path)
+            expected = table_cells(path)
             for way in ["pasted", "dropped"]:
                 with self.subTest(f"{meaning}, {way}"):
                     if way == "pasted":
@@ -124,16 +146,16 @@ class InputsTest(WorkbenchTestCase):
         self.assertEqual(len(rows), 101)
         self.page.element("show-all").click()
         self.page.wait(lambda: len(self.page.table_rows()) == 10_001, "every row")
-        self.assertEqual(self.page.table_rows(), text_table(self.write("many.txt", many)))
+        self.assertEqual(self.page.table_rows(), table_cells(self.write("many.txt", many)))
         # A change after that still shows every row, altered a few hundred at a time.
         self.choose("scale", "jeffreys")
-        jeffreys = text_table(self.write("many.txt", many), "--scale", "jeffreys")
+        jeffreys = table_cells(self.write("many.txt", many), "--scale", "jeffreys")
         self.page.wait(lambda: self.page.table_rows() == jeffreys, "every row on the new scale")
 
         few = self.write("few.txt", many[:many.index("model_99\t")])
         self.drop_table("few.txt", few.read_text())
         # The scale chosen stays for the next table.
-        self.assertEqual(self.page.table_rows(), text_table(few, "--scale", "jeffreys"))
+        self.assertEqual(self.page.table_rows(), table_cells(few, "--scale", "jeffreys"))
         self.assertFalse(self.page.element("show-all").is_displayed())
 
 
@@ -176,7 +198,7 @@ class NoticesTest(WorkbenchTestCase):
                         break
                     self.page.press_ok()
                 self.page.wait_for_reports(1)
-                expected = text_table(Path(self.files.name) / "models.txt")
+                expected = table_cells(Path(self.files.name) / "models.txt")
                 self.assertEqual(self.page.wait_for_table(),
                                  f'The table of {len(expected) - 1} models in "models.txt".')
                 self.assertEqual(self.page.listed("differences-list"), notices)
@@ -273,18 +295,18 @@ class KeyboardTest(WorkbenchTestCase):
             "return document.getElementById('table-status').textContent")
             == "The table of 3 models in the pasted text.", "the table of the typed text")
         path = self.write("typed.txt", "A,170.43\nB,162.52\nC,161.45\n")
-        self.assertEqual(self.page.table_rows(), text_table(path))
+        self.assertEqual(self.page.table_rows(), table_cells(path))
 
         self.keys(Keys.TAB, Keys.TAB)
         self.assertEqual(self.page.focused_id(), "scale")
         self.keys(Keys.ARROW_DOWN)
-        self.page.wait(lambda: self.page.table_rows() == text_table(path, "--scale", "kass-raftery"),
+        self.page.wait(lambda: self.page.table_rows() == table_cells(path, "--scale", "kass-raftery"),
                        "the table on the new scale")
         self.keys(Keys.TAB)
         self.assertEqual(self.page.focused_id(), "level")
         self.keys(Keys.ARROW_DOWN)
         options = ["--scale", "kass-raftery", "--level", "0.99"]
-        self.page.wait(lambda: self.page.table_rows() == text_table(path, *options),
+        self.page.wait(lambda: self.page.table_rows() == table_cells(path, *options),
                        "the table at the new level")
 
         # Past the six exports to the priors, opened with Enter; the first field's weight.
@@ -295,7 +317,7 @@ class KeyboardTest(WorkbenchTestCase):
         self.assertEqual(self.page.focused_id(), "prior-0")
         self.keys(Keys.BACKSPACE, "2")
         options += ["--prior", "A=0.5", "--prior", "B=0.25", "--prior", "C=0.25"]
-        self.page.wait(lambda: self.page.table_rows() == text_table(path, *options),
+        self.page.wait(lambda: self.page.table_rows() == table_cells(path, *options),
                        "the table with the new prior")
 
         # Back to "Download CSV", and Enter.

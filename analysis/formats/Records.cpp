@@ -1,0 +1,199 @@
+// The tables for programs: CSV, TSV and JSON records carrying the exact doubles.
+
+#include "analysis/formats/Forms.h"
+#include "analysis/text/DecimalText.h"
+#include "analysis/text/LineEnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+
+namespace selvane {
+
+namespace {
+
+// RFC 4180 ends every record with CR LF, whatever the platform.
+constexpr std::string_view kCsvRecordEnd = "\r\n";
+
+constexpr std::array<std::string_view, 14> kFieldNames = {"rank",
+                                                          "name",
+                                                          "bic",
+                                                          "delta_bic",
+                                                          "posterior",
+                                                          "bayes_factor",
+                                                          "log10_bayes_factor",
+                                                          "cumulative_posterior",
+                                                          "evidence",
+                                                          "parameters",
+                                                          "prior",
+                                                          "log10_posterior",
+                                                          "in_confidence_set",
+                                                          "tied"};
+
+// R's read.csv and Python's float() both read these.
+std::string DelimitedNumber(double value)
+{
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Inf" : "-Inf";
+    }
+    return ShortestDecimal(value);
+}
+
+// JSON has no infinity; null says "no number" where 1e999 would be read as the largest
+// double by some readers.
+std::string JsonNumber(double value)
+{
+    return std::isfinite(value) ? ShortestDecimal(value) : std::string("null");
+}
+
+std::string CsvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') {
+            quoted += '"';
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string TsvField(std::string_view text)
+{
+    std::string field(text);
+    std::replace_if(
+        field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+        ' ');
+    return field;
+}
+
+// One record at a time, built in one string and written at once.
+class RecordWriter {
+public:
+    explicit RecordWriter(TableFormat format) : m_format(format) {}
+
+    void Start()
+    {
+        m_record.clear();
+        m_field = 0;
+    }
+    void Append(std::string_view value)
+    {
+        if (Json()) {
+            m_record += m_field == 0 ? "  {" : ", ";
+            m_record += JsonString(kFieldNames[m_field]);
+            m_record += ": ";
+        } else if (m_field > 0) {
+            m_record += m_format == TableFormat::Csv ? ',' : '\t';
+        }
+        m_record += value;
+        ++m_field;
+    }
+    void Text(std::string_view value)
+    {
+        Append(Json() ? JsonString(value)
+                      : (m_format == TableFormat::Csv ? CsvField(value) : TsvField(value)));
+    }
+    void Number(double value) { Append(Json() ? JsonNumber(value) : DelimitedNumber(value)); }
+    void Flag(bool value)
+    {
+        Append(Json() ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
+    }
+    void Missing() { Append(Json() ? "null" : ""); }
+    // Ends the record; in JSON, `last` leaves out the comma after it.
+    void Write(std::ostream& out, bool last)
+    {
+        if (Json()) {
+            m_record += last ? "}" : "},";
+            m_record += kLineEnd;
+        } else {
+            m_record += m_format == TableFormat::Csv ? kCsvRecordEnd : kLineEnd;
+        }
+        out.write(m_record.data(), static_cast<std::streamsize>(m_record.size()));
+    }
+    bool Json() const { return m_format == TableFormat::Json; }
+
+private:
+    TableFormat m_format;
+    std::string m_record;
+    std::size_t m_field = 0;
+};
+
+void WriteRecord(RecordWriter& record, const EvidenceTable& table, const EvidenceRow& row)
+{
+    const std::optional<double> parameters = table.Parameters(row.model);
+    record.Append(std::to_string(row.rank));
+    record.Text(table.Model(row.model).name);
+    record.Number(table.Model(row.model).bic);
+    record.Number(row.deltaBic);
+    record.Number(row.posterior);
+    record.Number(row.bayesFactor);
+    record.Number(row.log10BayesFactor);
+    record.Number(row.cumulativePosterior);
+    record.Text(row.evidence);
+    if (parameters) {
+        record.Number(*parameters);
+    } else {
+        record.Missing();
+    }
+    record.Number(row.prior);
+    record.Number(row.log10Posterior);
+    record.Flag(row.inConfidenceSet);
+    record.Flag(row.tied);
+}
+
+} // namespace
+
+std::string JsonString(std::string_view text)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            quoted += "\\u00";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void forms::WriteRecords(std::ostream& out, const EvidenceTable& table, TableFormat format,
+                         bool byRank)
+{
+    RecordWriter record(format);
+    if (record.Json()) {
+        out << "[" << kLineEnd;
+    } else {
+        record.Start();
+        for (const std::string_view name : kFieldNames) {
+            record.Append(name);
+        }
+        record.Write(out, false);
+    }
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        record.Start();
+        WriteRecord(record, table, byRank ? table.ByRank(i + 1) : table.ByPosition(i));
+        record.Write(out, i + 1 == table.Size());
+    }
+    if (record.Json()) {
+        out << "]" << kLineEnd;
+    }
+}
+
+} // namespace selvane

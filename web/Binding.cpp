@@ -1,6 +1,7 @@
 // The module's entry points for the page, each returning plain JavaScript objects: a run of
 // "Load Data File", and the evidence table of the workbench, read carefully and then changed
 // by the page's choosers and prior fields.
+#include "analysis/evidence/Evidence.h"
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/text/DecimalText.h"
 #include "web/PageHost.h"
@@ -8,10 +9,12 @@
 #include "web/Workbench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace selvane::web {
@@ -268,6 +271,32 @@ std::string ExportTable(val keys)
     });
 }
 
+// The levels of the confidence set that the page's chooser offers; selvane-report takes any.
+constexpr double kOfferedLevels[] = {0.9, 0.95, 0.99};
+
+// What the page's choosers offer, each {value, title}, and the value each starts at: {scales,
+// scale, levels, level}. A scale's title names its measure by the last word of it, ΔBIC or B.
+std::string EvidenceChoices()
+{
+    const EvidenceSettings defaults;
+    std::string json = "{\"scales\":[";
+    for (const EvidenceScale scale : kEvidenceScales) {
+        const ScaleDescription& description = Describe(scale);
+        const std::string_view measures = description.measures;
+        const std::string_view symbol = measures.substr(measures.find_last_of(' ') + 1);
+        json += scale == kEvidenceScales[0] ? "{\"value\":" : ",{\"value\":";
+        json += JsonString(description.key) + ",\"title\":";
+        json += JsonString(std::string(description.title) + ", on " + std::string(symbol)) + "}";
+    }
+    json += "],\"scale\":" + JsonString(Describe(defaults.scale).key) + ",\"levels\":[";
+    for (const double level : kOfferedLevels) {
+        json += level == kOfferedLevels[0] ? "{\"value\":" : ",{\"value\":";
+        json += JsonString(ShortestDecimal(level)) + ",\"title\":";
+        json += JsonString(ShortestDecimal(std::round(level * 100.0)) + "%") + "}";
+    }
+    return json + "],\"level\":" + JsonString(ShortestDecimal(defaults.level)) + "}";
+}
+
 } // namespace
 
 } // namespace selvane::web
@@ -283,4 +312,5 @@ EMSCRIPTEN_BINDINGS(selvane)
     emscripten::function("makePriorsEqual", &MakePriorsEqual);
     emscripten::function("moreRows", &MoreRows);
     emscripten::function("exportTable", &ExportTable);
+    emscripten::function("evidenceChoices", &EvidenceChoices);
 }

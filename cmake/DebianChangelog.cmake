@@ -99,12 +99,10 @@ function(wrap out text first rest)
 endfunction()
 
 # The lines of CHANGELOG.md, with the characters that CMake's lists take apart held aside.
+include(${CMAKE_CURRENT_LIST_DIR}/TextLines.cmake)
 file(READ ${CHANGELOG} markdown)
-string(REPLACE ";" "<semicolon>" markdown "${markdown}")
-string(REPLACE "[" "<open>" markdown "${markdown}")
-string(REPLACE "]" "<close>" markdown "${markdown}")
 string(REPLACE "\r" "" markdown "${markdown}")
-string(REPLACE "\n" ";" lines "${markdown}")
+selvane_text_lines(lines "${markdown}")
 
 # Each version's items, in `body_<n>`; `versions`, `dates` in file order, "unreleased" first.
 set(sections "")
@@ -206,9 +204,7 @@ endforeach()
 if(changelog STREQUAL "")
   message(FATAL_ERROR "${CHANGELOG} has no version heading such as '## [1.1.0] - 2026-12-14'")
 endif()
-string(REPLACE "<semicolon>" ";" changelog "${changelog}")
-string(REPLACE "<open>" "[" changelog "${changelog}")
-string(REPLACE "<close>" "]" changelog "${changelog}")
+selvane_held_text(changelog "${changelog}")
 
 file(WRITE ${OUTPUT} "${changelog}")
 execute_process(COMMAND ${GZIP} -9nkf ${OUTPUT} RESULT_VARIABLE status)

@@ -9,7 +9,7 @@
 
 namespace selvane::cli {
 
-std::variant<ModelTable, InputProblem> ReadModels(const Options& options, std::istream& in)
+std::variant<ModelTable, InputProblem> LoadModels(const Options& options, std::istream& in)
 {
     // A pipe is opened too: on the command line it was named on purpose, as "<(command)"
     // names one.
@@ -25,11 +25,11 @@ std::variant<ModelTable, InputProblem> ReadModels(const Options& options, std::i
     StreamLineSource& lines = opened ? *opened : standardInput;
 
     if (!options.count) {
-        return ReadModelTable(lines);
+        return ReadCarefully(lines);
     }
-    ModelTable table = ReadLikeWindow(lines, *options.count);
+    ModelTable table = ReadAsWindow(lines, *options.count);
     // Records made from part of a file would look like a valid analysis.
-    if (std::optional<FileProblem> problem = ReadCutShort(lines, options.file)) {
+    if (std::optional<FileProblem> problem = CutShortProblem(lines, options.file)) {
         return InputProblem{std::move(problem->message)};
     }
     return table;

@@ -17,6 +17,6 @@ struct InputProblem {
 // The models that the command line names: the file, or standard input (`in`). With -n
 // the first N lines are read as the window reads them; without it, by the careful
 // reader. What either found is in the table's notes and problems.
-std::variant<ModelTable, InputProblem> ReadModels(const Options& options, std::istream& in);
+std::variant<ModelTable, InputProblem> LoadModels(const Options& options, std::istream& in);
 
 } // namespace selvane::cli

@@ -183,7 +183,7 @@ std::optional<UsageError> TakeValue(Options& options, std::string_view name, std
                               "probability such as m1=0.5, not '" +
                               shown + "'"};
         }
-        options.priors.emplace_back(std::string(value.substr(0, equals)), *prior);
+        options.priors.push_back({std::string(value.substr(0, equals)), *prior});
     }
     return std::nullopt;
 }

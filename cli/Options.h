@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/evidence/Evidence.h"
+#include "analysis/evidence/Priors.h"
 #include "analysis/formats/EvidenceFormats.h"
 
 #include <optional>
@@ -22,7 +23,7 @@ struct Options {
     // The evidence table in this form; nothing prints the window's report.
     std::optional<TableFormat> format;
     EvidenceSettings evidence;
-    std::vector<std::pair<std::string, double>> priors; // --prior NAME=P, in order
+    std::vector<NamedPrior> priors; // --prior NAME=P, in order
     bool byRank = false;
     bool methods = false;
     bool strict = false; // signs that the data was misread are errors

@@ -28,74 +28,25 @@ void WriteMessage(std::ostream& err, std::string_view text)
 }
 
 // Where a note or a problem lies, as compilers name a place: FILE:LINE.
-std::string Placed(const std::string& file, const ReadNote& note, std::string_view kind = {})
+std::string Placed(const std::string& file, std::size_t line, std::string_view text,
+                   std::string_view kind = {})
 {
-    std::string text = file + ":";
-    if (note.line > 0) {
-        text += std::to_string(note.line) + ":";
+    std::string placed = file + ":";
+    if (line > 0) {
+        placed += std::to_string(line) + ":";
     }
-    text += " ";
-    text += kind;
-    return text + note.text;
-}
-
-// The priors of --prior on the models they name. Where some models are not named and
-// the data gives no priors, the named ones are probabilities and the others share the
-// rest equally; otherwise every model has a prior, and they are normalised later.
-std::optional<std::string> ApplyPriors(const Options& options, ModelTable& table)
-{
-    if (options.priors.empty()) {
-        return std::nullopt;
-    }
-    const std::vector<ModelEntry>& models = table.models;
-    const bool fromData = !table.priors.empty();
-    std::vector<double> priors = fromData ? table.priors : std::vector<double>(models.size());
-    std::vector<bool> named(models.size(), false);
-    double namedSum = 0.0;
-    for (const auto& [name, prior] : options.priors) {
-        std::size_t matches = 0;
-        for (std::size_t i = 0; i < models.size(); ++i) {
-            if (models[i].name == name) {
-                ++matches;
-                if (!named[i]) {
-                    namedSum += prior;
-                }
-                named[i] = true;
-                priors[i] = prior;
-            }
-        }
-        if (matches != 1) {
-            return "--prior names \"" + name + "\", " +
-                   (matches == 0 ? std::string("but no model has that name.")
-                                 : "which " + std::to_string(matches) +
-                                       " models have: give the models different names.");
-        }
-    }
-    const auto unnamed = static_cast<std::size_t>(std::count(named.begin(), named.end(), false));
-    if (unnamed > 0 && !fromData) {
-        if (!(namedSum < 1.0)) {
-            return "the priors given with --prior add up to " + std::to_string(namedSum) +
-                   ", which leaves nothing for the " + std::to_string(unnamed) +
-                   " models not named: give priors below 1 in all, or one for every model.";
-        }
-        const double share = (1.0 - namedSum) / static_cast<double>(unnamed);
-        for (std::size_t i = 0; i < models.size(); ++i) {
-            if (!named[i]) {
-                priors[i] = share;
-            }
-        }
-    }
-    table.priors = std::move(priors);
-    return std::nullopt;
+    placed += " ";
+    placed += kind;
+    return placed += text;
 }
 
 // The models as the window's statistics and layout take them: the layout has room for 8
 // characters of a name.
-std::vector<ModelRecord> WindowRecords(const std::vector<ModelEntry>& models)
+std::vector<ModelRecord> WindowRecords(const std::vector<ModelRow>& models)
 {
     std::vector<ModelRecord> records;
     records.reserve(models.size());
-    for (const ModelEntry& model : models) {
+    for (const ModelRow& model : models) {
         records.push_back({std::string(FirstCodePoints(model.name, kReportNameLength)), model.bic});
     }
     return records;
@@ -119,7 +70,7 @@ int PrintReport(const Options& options, const std::vector<ModelRecord>& records,
 
 // The window's zero-BIC warning where the window would show it, with -n. Under --strict
 // only a BIC of exactly 0 counts: a negative BIC is a legitimate value.
-bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& models,
+bool WarnLikeWindow(const Options& options, const std::vector<ModelRow>& models,
                     const StepResult<Comparison>& compared, std::ostream& err)
 {
     const auto* comparison = std::get_if<Comparison>(&compared);
@@ -131,7 +82,7 @@ bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& model
         return true;
     }
     const bool zero = std::any_of(models.begin(), models.end(),
-                                  [](const ModelEntry& model) { return model.bic == 0.0; });
+                                  [](const ModelRow& model) { return model.bic == 0.0; });
     if (zero) {
         WriteMessage(err, *comparison->note);
     }
@@ -142,15 +93,15 @@ bool WarnLikeWindow(const Options& options, const std::vector<ModelEntry>& model
 
 int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
 {
-    auto input = ReadModels(options, streams.in);
+    auto input = LoadModels(options, streams.in);
     if (const auto* problem = std::get_if<InputProblem>(&input)) {
         WriteMessage(streams.err, problem->message);
         return kExitDataProblem;
     }
     ModelTable& table = std::get<ModelTable>(input);
     if (!table.Usable()) {
-        for (const ReadNote& problem : table.problems) {
-            WriteMessage(streams.err, Placed(options.file, problem));
+        for (const ReadProblem& problem : table.problems) {
+            WriteMessage(streams.err, Placed(options.file, problem.line, problem.text));
         }
         return kExitDataProblem;
     }
@@ -158,7 +109,7 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         bool doubted = false;
         for (const ReadNote& note : table.notes) {
             if (note.doubt) {
-                WriteMessage(streams.err, Placed(options.file, note));
+                WriteMessage(streams.err, Placed(options.file, note.line, note.text));
                 doubted = true;
             }
         }
@@ -173,7 +124,7 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
     if (!likeWindow && !notesInTable) {
         for (const ReadNote& note : table.notes) {
             if (!note.routine) {
-                WriteMessage(streams.err, Placed(options.file, note, "note: "));
+                WriteMessage(streams.err, Placed(options.file, note.line, note.text, "note: "));
             }
         }
     }
@@ -190,11 +141,14 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
             return PrintReport(options, records, compared, streams, now);
         }
     }
-    if (const auto problem = ApplyPriors(options, table)) {
+    auto priors = ResolvePriors(table.models, table.priors, options.priors, "--prior");
+    if (const auto* problem = std::get_if<std::string>(&priors)) {
         WriteMessage(streams.err, std::string(kProgram) + ": " + *problem);
         return kExitDataProblem;
     }
-    auto computed = EvidenceTable::Compute(table, options.evidence);
+    auto computed =
+        EvidenceTable::Compute(std::make_shared<const ModelTable>(std::move(table)),
+                               std::get<PriorWeights>(std::move(priors)), options.evidence);
     if (const auto* problem = std::get_if<std::string>(&computed)) {
         WriteMessage(streams.err, options.file + ": " + *problem);
         return kExitDataProblem;
@@ -204,7 +158,8 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         streams.out << MethodsText(evidence);
     } else {
         WriteEvidence(streams.out, evidence, *options.format,
-                      {options.byRank, likeWindow ? std::span<const ReadNote>() : table.notes});
+                      {options.byRank, likeWindow ? std::span<const ReadNote>()
+                                                  : std::span(evidence.Models().notes)});
     }
     return kExitReport;
 }

@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const EvidenceSettings settings{kEvidenceScales[data[0] % 4], 0.5 + (data[0] >> 2) / 129.0};
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const ModelTable table = ReadModelText(bytes);
+    const ModelTable table = ReadCarefully(bytes);
 
     const std::size_t lines = LineCount(bytes);
     for (const ReadNote& note : table.notes) {
         Require(note.line >= 1 && note.line <= lines, "every note names a line of the data");
     }
-    for (const ReadNote& problem : table.problems) {
+    for (const ReadProblem& problem : table.problems) {
         Require(problem.line <= lines, "every problem names a line of the data, or none");
     }
     Require(table.Usable() != table.models.empty(), "models exactly when there is no problem");

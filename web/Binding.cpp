@@ -2,11 +2,11 @@
 // "Load Data File", and the evidence table of the workbench, read carefully and then changed
 // by the page's choosers and prior fields.
 #include "analysis/evidence/Evidence.h"
+#include "analysis/evidence/Workbench.h"
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/text/DecimalText.h"
 #include "web/PageHost.h"
 #include "web/PageTable.h"
-#include "web/Workbench.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +121,7 @@ void AppendRows(std::string& json, const Workbench& bench, std::size_t from, std
 // of their prior weights.
 void AppendPriors(std::string& json, const Workbench& bench, std::size_t from, std::size_t count)
 {
-    const std::vector<ModelEntry>& models = bench.Models().models;
+    const std::vector<ModelRow>& models = bench.Models();
     const std::size_t end = std::min(models.size(), from + std::min(count, models.size()));
     json += '[';
     for (std::size_t position = from; position < end; ++position) {
@@ -157,7 +157,7 @@ void AppendView(std::string& json, double rows, bool priors)
     json += ",\"footnotes\":";
     AppendTexts(json, TableFootnotes(table));
     std::vector<std::string> notes;
-    for (const ReadNote& note : bench.Models().notes) {
+    for (const ReadNote& note : bench.Evidence().Models().notes) {
         notes.push_back(NoteLine(note));
     }
     json += ",\"notes\":";
@@ -198,7 +198,7 @@ std::string Changed(const std::optional<std::string>& problem, double rows)
 std::string ReadTableForPage(val from)
 {
     const val folder = from["folder"];
-    const std::vector<std::string> problems = ReadTableFromPage(
+    const std::vector<std::string> problems = LoadPageTable(
         TheWorkbench(),
         {.folder = folder.isString() ? std::optional(folder.as<std::string>()) : std::nullopt,
          .countText = from["count"].as<std::string>()});

@@ -1,19 +1,19 @@
 #include "web/PageTable.h"
 
+#include "analysis/evidence/Workbench.h"
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/reading/ReadingDifferences.h"
 #include "analysis/reading/TableReader.h"
 #include "analysis/run/AnalysisSteps.h"
 #include "analysis/text/TextLines.h"
 #include "web/PageFile.h"
-#include "web/Workbench.h"
 
 #include <utility>
 #include <variant>
 
 namespace selvane::web {
 
-std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest& request)
+std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request)
 {
     if (request.folder) {
         return {FolderProblem(*request.folder).message};
@@ -28,12 +28,12 @@ std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest&
     {
         PageFileStream stream;
         StreamLineSource lines(stream);
-        table = ReadModelTable(lines, options);
+        table = ReadCarefully(lines, options);
     }
     if (!table.Usable()) {
         std::vector<std::string> problems;
-        for (const ReadNote& problem : table.problems) {
-            problems.push_back(NoteLine(problem));
+        for (const ReadProblem& problem : table.problems) {
+            problems.push_back(NoteLine({.line = problem.line, .text = problem.text}));
         }
         return problems;
     }
@@ -43,12 +43,12 @@ std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest&
         // all before, so this costs no more than it did.
         PageFileStream stream;
         StreamLineSource lines(stream);
-        const ModelTable asReported = ReadLikeWindow(lines, *reported);
+        const ModelTable asReported = ReadAsWindow(lines, *reported);
         if (!lines.ReadFailed()) {
             differences = CompareReadings(asReported, table);
         }
     }
-    if (std::optional<std::string> problem = bench.Show(std::move(table), std::move(differences))) {
+    if (std::optional<std::string> problem = bench.Load(std::move(table), std::move(differences))) {
         return {std::move(*problem)};
     }
     return {};

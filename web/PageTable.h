@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace selvane::web {
-
+namespace selvane {
 class Workbench;
+}
+
+namespace selvane::web {
 
 // What the page hands to one careful reading: a file or a pasted text, read a slice at a
 // time from the page (PageFileStream), or a dropped folder.
@@ -21,6 +23,6 @@ struct TableRequest {
 // Reads the page's data with the careful reader into `bench`. Nothing when it now shows the
 // data's table; otherwise the problems that stopped the reading, each with its line, and
 // `bench` shows the table it had.
-std::vector<std::string> ReadTableFromPage(Workbench& bench, const TableRequest& request);
+std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request);
 
 } // namespace selvane::web

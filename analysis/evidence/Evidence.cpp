@@ -94,10 +94,19 @@ std::string_view EvidenceLabel(EvidenceScale scale, double deltaBic)
     return s.labels[s.cutoffCount];
 }
 
-std::variant<EvidenceTable, std::string> EvidenceTable::Compute(const ModelTable& table,
+std::variant<EvidenceTable, std::string> EvidenceTable::Compute(ModelTable table,
                                                                 const EvidenceSettings& settings)
 {
-    const std::vector<ModelEntry>& models = table.models;
+    PriorWeights priors = table.priors;
+    return Compute(std::make_shared<const ModelTable>(std::move(table)), std::move(priors),
+                   settings);
+}
+
+std::variant<EvidenceTable, std::string>
+EvidenceTable::Compute(std::shared_ptr<const ModelTable> table, PriorWeights priors,
+                       const EvidenceSettings& settings)
+{
+    const std::vector<ModelRow>& models = table->models;
     if (models.size() < 2) {
         return std::string("a comparison needs at least 2 models.");
     }
@@ -107,30 +116,26 @@ std::variant<EvidenceTable, std::string> EvidenceTable::Compute(const ModelTable
     if (!(settings.level > 0.0 && settings.level < 1.0)) {
         return std::string("the confidence level must lie between 0 and 1.");
     }
-    for (const ModelEntry& model : models) {
+    for (const ModelRow& model : models) {
         if (!std::isfinite(model.bic)) {
             return "the BIC of \"" + model.name + "\" is not a finite number.";
         }
     }
-    if (!table.priors.empty() && table.priors.size() != models.size()) {
-        return "priors are given for " + std::to_string(table.priors.size()) + " of " +
-               std::to_string(models.size()) + " models: give one for every model, or none.";
+    if (auto checked = CheckPriorWeights(models, priors);
+        auto* problem = std::get_if<std::string>(&checked)) {
+        return std::move(*problem);
     }
-    for (std::size_t i = 0; i < table.priors.size(); ++i) {
-        if (!(table.priors[i] > 0.0) || !std::isfinite(table.priors[i])) {
-            return "the prior of \"" + models[i].name + "\" must be a positive number.";
-        }
-    }
-    if (!table.parameters.empty() && table.parameters.size() != models.size()) {
+    if (!table->parameters.empty() && table->parameters.size() != models.size()) {
         return std::string("the numbers of parameters do not match the models.");
     }
-    return EvidenceTable(table, settings);
+    return EvidenceTable(std::move(table), std::move(priors), settings);
 }
 
-EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& settings)
-    : m_table(&table), m_settings(settings)
+EvidenceTable::EvidenceTable(std::shared_ptr<const ModelTable> table, PriorWeights priors,
+                             const EvidenceSettings& settings)
+    : m_table(std::move(table)), m_priors(std::move(priors)), m_settings(settings)
 {
-    const std::vector<ModelEntry>& models = table.models;
+    const std::vector<ModelRow>& models = m_table->models;
     const std::size_t count = models.size();
     m_logEqualPrior = -std::log(static_cast<double>(count));
 
@@ -142,9 +147,9 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
     }
     if (PriorsGiven()) {
         // Divided by the largest first, so that no sum of priors overflows.
-        m_largestPrior = *std::max_element(table.priors.begin(), table.priors.end());
+        m_largestPrior = *std::max_element(m_priors.begin(), m_priors.end());
         double sum = 0.0;
-        for (const double prior : table.priors) {
+        for (const double prior : m_priors) {
             sum += prior / m_largestPrior;
         }
         m_logPriorSum = std::log(sum);
@@ -163,7 +168,14 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
         sum += std::exp(weight - largest);
     }
     m_logNormaliser = largest + std::log(sum);
+    Rank(std::move(logWeight));
+    FindTies();
+}
 
+void EvidenceTable::Rank(std::vector<std::pair<double, std::uint32_t>> logWeight)
+{
+    const std::vector<ModelRow>& models = m_table->models;
+    const std::size_t count = models.size();
     // Most probable first; equal posteriors by BIC, then in the order of the data.
     std::sort(logWeight.begin(), logWeight.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) {
@@ -183,14 +195,19 @@ EvidenceTable::EvidenceTable(const ModelTable& table, const EvidenceSettings& se
         const auto [weight, i] = logWeight[k];
         m_order[k] = i;
         m_rankOf[i] = static_cast<std::uint32_t>(k);
+        // Rounding may carry a sum of posteriors past 1, which no probability is.
         cumulative = std::min(1.0, cumulative + std::exp(weight - m_logNormaliser));
         m_cumulative[k] = k + 1 == count ? 1.0 : cumulative;
         if (m_setSize == count && m_cumulative[k] >= m_settings.level) {
             m_setSize = k + 1;
         }
     }
-    logWeight = {};
+}
 
+void EvidenceTable::FindTies()
+{
+    const std::vector<ModelRow>& models = m_table->models;
+    const std::size_t count = models.size();
     // Ties: equal BICs, found next to each other in BIC order, which is the order of the
     // ranks where the priors are equal.
     std::vector<std::uint32_t> byBic(m_order);
@@ -221,7 +238,7 @@ double EvidenceTable::LogPrior(std::size_t position) const
     if (!PriorsGiven()) {
         return m_logEqualPrior;
     }
-    return std::log(m_table->priors[position] / m_largestPrior) - m_logPriorSum;
+    return std::log(m_priors[position] / m_largestPrior) - m_logPriorSum;
 }
 
 std::optional<double> EvidenceTable::Parameters(std::size_t position) const

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "analysis/evidence/Priors.h"
 #include "analysis/reading/ModelTable.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,21 +72,32 @@ struct EvidenceRow {
 
 // The evidence for a set of models: posterior probabilities from the BICs and the priors,
 // computed in log space so that nothing overflows or turns into a false 0, ranks,
-// cumulative posteriors, the confidence set and the labels. It keeps only the order of
-// the models and their cumulative posteriors; every row is derived when it is asked for.
+// cumulative posteriors, the confidence set and the labels. It owns what it is computed
+// from: the models, shared and never changed, and its own prior weights. It keeps only the
+// order of the models and their cumulative posteriors; every row is derived when asked for.
 class EvidenceTable {
 public:
-    // A problem worded for the user, or the table. The priors are the table's, each
-    // positive, normalised; equal where it has none. `table` must outlive the result.
-    static std::variant<EvidenceTable, std::string> Compute(const ModelTable& table,
+    // A problem worded for the user, or the table of `table`'s models with its priors
+    // (weights by the prior rule of Priors.h, or equal where it has none).
+    static std::variant<EvidenceTable, std::string> Compute(ModelTable table,
+                                                            const EvidenceSettings& settings);
+    // The same with other prior weights (none for equal priors) for the same models: a
+    // change of priors or settings shares the models rather than copying them.
+    static std::variant<EvidenceTable, std::string> Compute(std::shared_ptr<const ModelTable> table,
+                                                            PriorWeights priors,
                                                             const EvidenceSettings& settings);
 
     std::size_t Size() const { return m_order.size(); }
     const EvidenceSettings& Settings() const { return m_settings; }
-    const ModelEntry& Model(std::size_t position) const { return m_table->models[position]; }
+    // The models as read, with the reader's notes.
+    const ModelTable& Models() const { return *m_table; }
+    const std::shared_ptr<const ModelTable>& SharedModels() const { return m_table; }
+    const ModelRow& Model(std::size_t position) const { return m_table->models[position]; }
     // The number of parameters of the model at `position`, where the data gives them.
     std::optional<double> Parameters(std::size_t position) const;
-    bool PriorsGiven() const { return !m_table->priors.empty(); }
+    // The prior weights the table was computed with; empty for equal priors.
+    const PriorWeights& Priors() const { return m_priors; }
+    bool PriorsGiven() const { return !m_priors.empty(); }
     bool ParametersGiven() const { return !m_table->parameters.empty(); }
     std::size_t ConfidenceSetSize() const { return m_setSize; }
     std::size_t TiedModels() const { return m_tiedCount; }
@@ -94,12 +108,16 @@ public:
     EvidenceRow ByPosition(std::size_t position) const;
 
 private:
-    EvidenceTable(const ModelTable& table, const EvidenceSettings& settings);
+    EvidenceTable(std::shared_ptr<const ModelTable> table, PriorWeights priors,
+                  const EvidenceSettings& settings);
+    void Rank(std::vector<std::pair<double, std::uint32_t>> logWeight);
+    void FindTies();
     EvidenceRow Row(std::size_t rankIndex, std::size_t position) const;
     double LogPrior(std::size_t position) const;
     double DeltaBic(std::size_t position) const;
 
-    const ModelTable* m_table;
+    std::shared_ptr<const ModelTable> m_table;
+    PriorWeights m_priors;
     EvidenceSettings m_settings;
     std::vector<std::uint32_t> m_order;  // positions by rank
     std::vector<std::uint32_t> m_rankOf; // rank index by position

@@ -9,7 +9,7 @@
 namespace selvane {
 
 // One model of a table of models, as read: everything else is derived from it.
-struct ModelEntry {
+struct ModelRow {
     std::string name;
     double bic = 0.0;
     std::size_t line = 0; // the line of the data it came from, from 1
@@ -46,9 +46,15 @@ struct ReadNote {
     bool routine = false;
 };
 
+// Something at one line of the data that stops the table, in words for the researcher.
+struct ReadProblem {
+    std::size_t line = 0; // from 1; 0 only for a problem of the data as a whole
+    std::string text;     // one sentence, without the place, as a note's
+};
+
 // The models of a file or a pasted text, with what the reader noticed on the way.
 struct ModelTable {
-    std::vector<ModelEntry> models; // in the order of the data
+    std::vector<ModelRow> models; // in the order of the data
     // The columns that not every table has, each empty or one value per model: the number
     // of parameters (a df or k column) and the prior probabilities as given, before they
     // are normalised. Kept apart, so that a model costs no room for columns it lacks.
@@ -59,7 +65,7 @@ struct ModelTable {
     Separator separator = Separator::Tab;
     std::vector<ReadNote> notes; // in the order they were found
     // Each stops the table: the models are to be compared only when there is none.
-    std::vector<ReadNote> problems;
+    std::vector<ReadProblem> problems;
 
     bool Usable() const { return problems.empty(); }
 };

@@ -21,7 +21,7 @@ std::string Bic(double value)
     return ShortestDecimal(value + 0.0); // a BIC of -0 is 0 to a reader
 }
 
-std::string AsReported(const ModelEntry& model)
+std::string AsReported(const ModelRow& model)
 {
     return (model.name.empty() ? std::string("a model with no name and")
                                : "a model named " + QuotedHead(model.name) + " with") +
@@ -102,7 +102,7 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
                                                const ModelTable& careful)
 {
     Differences found;
-    const std::vector<ModelEntry>& models = careful.models; // in line order
+    const std::vector<ModelRow>& models = careful.models; // in line order
     const std::size_t count = asReported.models.size();
     const bool decimalCommas =
         std::any_of(careful.notes.begin(), careful.notes.end(),
@@ -112,10 +112,10 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
         careful.separator == Separator::Semicolon || careful.separator == Separator::Blanks;
 
     auto next = models.begin();
-    for (const ModelEntry& reported : asReported.models) {
+    for (const ModelRow& reported : asReported.models) {
         const std::size_t line = reported.line;
         next = std::find_if(next, models.end(),
-                            [&](const ModelEntry& model) { return model.line >= line; });
+                            [&](const ModelRow& model) { return model.line >= line; });
         if (next == models.end() || next->line != line) {
             if (Noted(careful, NoteKind::Header, line)) {
                 found.Add(line, DifferenceKind::HeaderTakenAsModel,
@@ -126,7 +126,7 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
             }
             continue;
         }
-        const ModelEntry& model = *next;
+        const ModelRow& model = *next;
         const std::string_view shown = FirstCodePoints(model.name, kRecordNameLength);
         const bool sameName = reported.name == shown;
         const bool sameBic = reported.bic == model.bic;
@@ -170,7 +170,7 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
                       std::to_string(count) + ".");
     }
     const auto past = std::find_if(models.begin(), models.end(),
-                                   [&](const ModelEntry& model) { return model.line > count; });
+                                   [&](const ModelRow& model) { return model.line > count; });
     if (past != models.end()) {
         const auto after = static_cast<std::size_t>(models.end() - past) - 1;
         found.Add(

@@ -30,7 +30,7 @@ struct ReadingDifference {
 };
 
 // Where the report read the data otherwise than the careful reader: `asReported` is
-// ReadLikeWindow's table of the first N lines, `careful` ReadModelTable's of the same data
+// ReadAsWindow's table of the first N lines, `careful` ReadCarefully's of the same data
 // with N as the expected count, and usable. Each kind is named once, at the first line it
 // concerns, with what it changed there; in line order.
 std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,

@@ -124,6 +124,7 @@ struct Layout {
 
 enum class DecimalMark { Unknown, Point, Comma };
 
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 class CarefulReader {
 public:
     CarefulReader(StreamLineSource& source, const ReadOptions& options)
@@ -152,7 +153,7 @@ public:
             Problem(0, "the data holds no models: it is empty or blank.");
             return Finish();
         }
-        if (!Settle(sample)) {
+        if (!InferLayout(sample)) {
             return Finish();
         }
         for (const Line& model : sample) {
@@ -181,7 +182,7 @@ private:
 
     void Problem(std::size_t line, std::string text)
     {
-        m_table.problems.push_back({line, NoteKind::Header, std::move(text), true});
+        m_table.problems.push_back({line, std::move(text)});
     }
 
     void Note(std::size_t line, NoteKind kind, std::string text, bool doubt = false)
@@ -285,7 +286,7 @@ private:
     }
 
     // The separator, the header and the columns, from the first lines.
-    bool Settle(const std::vector<Line>& sample)
+    bool InferLayout(const std::vector<Line>& sample)
     {
         m_layout.separator = ChooseSeparator(sample);
         m_table.separator = m_layout.separator;
@@ -312,7 +313,7 @@ private:
             return ColumnNamed(field) != Column::Other;
         });
         if (named) {
-            return SettleNamedHeader(sample, split);
+            return InferFromNamedHeader(sample, split);
         }
         const std::size_t widest = std::max_element(split.begin(), split.end(),
                                                     [](const FieldList& a, const FieldList& b) {
@@ -320,7 +321,7 @@ private:
                                                     })
                                        ->fields.size();
         if (widest < 2) {
-            return SettleOneColumn(sample, split);
+            return InferOneColumn(sample, split);
         }
         // A first line whose BIC field is no number, over lines whose BIC fields are.
         const auto bicIsNumber = [](const FieldList& line) {
@@ -348,7 +349,7 @@ private:
         return true;
     }
 
-    bool SettleNamedHeader(const std::vector<Line>& sample, const std::vector<FieldList>& split)
+    bool InferFromNamedHeader(const std::vector<Line>& sample, const std::vector<FieldList>& split)
     {
         const std::size_t line = sample.front().number;
         m_layout.headerLine = line;
@@ -459,7 +460,7 @@ private:
         return true;
     }
 
-    bool SettleOneColumn(const std::vector<Line>& sample, const std::vector<FieldList>& split)
+    bool InferOneColumn(const std::vector<Line>& sample, const std::vector<FieldList>& split)
     {
         // A column of numbers: the BICs, without names.
         const auto isNumber = [](const FieldList& line) {
@@ -644,13 +645,13 @@ private:
                         ".");
             return;
         }
-        if (m_table.models.size() == m_options.mostModels) {
-            Problem(line.number, "more than " + std::to_string(m_options.mostModels) +
+        if (m_table.models.size() == m_options.modelLimit) {
+            Problem(line.number, "more than " + std::to_string(m_options.modelLimit) +
                                      " models: Selvane compares at most that many at once.");
             m_stop = true;
             return;
         }
-        ModelEntry entry;
+        ModelRow entry;
         entry.line = line.number;
         const std::optional<double> bic = Number(fields[m_layout.bicColumn], line.number, "BIC");
         if (!bic) {
@@ -738,7 +739,7 @@ private:
         }
         NoteRepeats(
             NoteKind::TiedBic,
-            [](const ModelEntry& model) {
+            [](const ModelRow& model) {
                 // 0 and -0 are one BIC: adding 0 makes both +0. (The WebAssembly build's
                 // standard library has no std::bit_cast.)
                 const double bic = model.bic + 0.0;
@@ -746,15 +747,15 @@ private:
                 std::memcpy(&bits, &bic, sizeof bits);
                 return bits;
             },
-            [](const ModelEntry& a, const ModelEntry& b) { return a.bic == b.bic; },
-            [](const ModelEntry& model) {
+            [](const ModelRow& a, const ModelRow& b) { return a.bic == b.bic; },
+            [](const ModelRow& model) {
                 return "the same BIC, " + ShortestDecimal(model.bic) + ": they are tied";
             });
         NoteRepeats(
             NoteKind::SameName,
-            [](const ModelEntry& model) { return std::hash<std::string>{}(model.name); },
-            [](const ModelEntry& a, const ModelEntry& b) { return a.name == b.name; },
-            [](const ModelEntry& model) { return "the same name, " + QuotedHead(model.name); });
+            [](const ModelRow& model) { return std::hash<std::string>{}(model.name); },
+            [](const ModelRow& a, const ModelRow& b) { return a.name == b.name; },
+            [](const ModelRow& model) { return "the same name, " + QuotedHead(model.name); });
         std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
                          [](const ReadNote& a, const ReadNote& b) { return a.line < b.line; });
         return std::move(m_table);
@@ -778,7 +779,7 @@ private:
     template <class Key, class Same>
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Repeats(Key key, Same same) const
     {
-        const std::vector<ModelEntry>& models = m_table.models;
+        const std::vector<ModelRow>& models = m_table.models;
         // Open addressing at most half full: each slot holds a model's position + 1, or 0.
         std::size_t slots = 16;
         while (slots < 2 * models.size()) {
@@ -811,7 +812,7 @@ private:
     template <class Key, class Same, class Describe>
     void NoteRepeats(NoteKind kind, Key key, Same same, Describe describe)
     {
-        const std::vector<ModelEntry>& models = m_table.models;
+        const std::vector<ModelRow>& models = m_table.models;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats = Repeats(key, same);
         std::sort(repeats.begin(), repeats.end());
         std::size_t groups = 0;
@@ -898,19 +899,19 @@ bool WindowReadsWhole(std::string_view field)
 
 } // namespace
 
-ModelTable ReadModelTable(StreamLineSource& lines, const ReadOptions& options)
+ModelTable ReadCarefully(StreamLineSource& lines, const ReadOptions& options)
 {
     return CarefulReader(lines, options).Read();
 }
 
-ModelTable ReadModelText(std::string_view text, const ReadOptions& options)
+ModelTable ReadCarefully(std::string_view text, const ReadOptions& options)
 {
     TextStream stream(text);
     StreamLineSource lines(stream);
-    return ReadModelTable(lines, options);
+    return ReadCarefully(lines, options);
 }
 
-ModelTable ReadLikeWindow(StreamLineSource& lines, int count)
+ModelTable ReadAsWindow(StreamLineSource& lines, int count)
 {
     ModelTable table;
     std::size_t inData = 0;

@@ -16,7 +16,7 @@ struct ReadOptions {
     std::optional<std::size_t> expectedCount;
     // Past this many models the data is refused rather than read on without end, as a
     // program that never stops writing would have it read.
-    std::size_t mostModels = 10'000'000;
+    std::size_t modelLimit = 10'000'000;
 };
 
 // The careful reader: the models of a whole table, however it came to be written, with
@@ -26,16 +26,18 @@ struct ReadOptions {
 // models. What it found and did is in the notes; what stops the table, in the problems,
 // each with its line. It reads `lines` once, line by line, and keeps no line after it; a
 // line past StreamLineSource's limit stops it, and nothing after that line's head is read.
-ModelTable ReadModelTable(StreamLineSource& lines, const ReadOptions& options = {});
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
+ModelTable ReadCarefully(StreamLineSource& lines, const ReadOptions& options = {});
 
 // The same for a text in memory, such as a pasted table.
-ModelTable ReadModelText(std::string_view text, const ReadOptions& options = {});
+ModelTable ReadCarefully(std::string_view text, const ReadOptions& options = {});
 
 // The first `count` lines of `lines` read exactly as the window reads them (tab or comma,
 // the name cut to 8 characters, the BIC field's leading number), with a note that doubts
 // each line the window would misread: a blank line, a BIC field that is not a plain
 // number, and lines missing at the end. These notes never stop the table; a read error
-// does not either, so the caller asks ReadCutShort.
-ModelTable ReadLikeWindow(StreamLineSource& lines, int count);
+// does not either, so the caller asks CutShortProblem.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
+ModelTable ReadAsWindow(StreamLineSource& lines, int count);
 
 } // namespace selvane

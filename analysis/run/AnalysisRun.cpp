@@ -18,6 +18,7 @@ void ShowAndFocus(AnalysisHost& host, const std::string& message)
 
 // Reads the chosen file through the host. The file is closed when this returns, so
 // before any message is shown.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 StepResult<std::vector<ModelRecord>> ReadChosenFile(AnalysisHost& host, const std::string& file,
                                                     int count)
 {
@@ -25,7 +26,7 @@ StepResult<std::vector<ModelRecord>> ReadChosenFile(AnalysisHost& host, const st
     if (auto* problem = std::get_if<FileProblem>(&opened)) {
         return RunProblem{std::move(problem->message)};
     }
-    return ReadRecords(*std::get<std::unique_ptr<StreamLineSource>>(opened), count, file);
+    return LoadRecords(*std::get<std::unique_ptr<StreamLineSource>>(opened), count, file);
 }
 
 } // namespace

@@ -40,10 +40,12 @@ struct RunOutcome {
     std::string fileName;
 };
 
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 std::optional<RunOutcome> RunAnalysis(AnalysisHost& host);
 
 // What "Load Data File" does, in the window and on the page: RunAnalysis, then AppendReport when
 // the run gives an outcome. Returns that outcome, reported.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 std::optional<RunOutcome> RunAndReport(AnalysisHost& host);
 
 } // namespace selvane

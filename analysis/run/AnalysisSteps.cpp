@@ -22,11 +22,11 @@ StepResult<int> ParseModelCount(std::string_view countText)
     return static_cast<int>(count);
 }
 
-StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
+StepResult<std::vector<ModelRecord>> LoadRecords(LineSource& lines, int count,
                                                  std::string_view fileName)
 {
     std::vector<ModelRecord> records = ReadModelFile(lines, count);
-    if (std::optional<FileProblem> problem = ReadCutShort(lines, fileName)) {
+    if (std::optional<FileProblem> problem = CutShortProblem(lines, fileName)) {
         return RunProblem{std::move(problem->message)};
     }
     return records;

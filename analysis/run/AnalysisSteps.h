@@ -30,8 +30,9 @@ template <class Outcome> using StepResult = std::variant<Outcome, RunProblem>;
 StepResult<int> ParseModelCount(std::string_view countText);
 
 // Exactly `count` records from `lines`, or the problem that a read error cut them
-// short (ReadCutShort), naming the data `fileName`.
-StepResult<std::vector<ModelRecord>> ReadRecords(LineSource& lines, int count,
+// short (CutShortProblem), naming the data `fileName`.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
+StepResult<std::vector<ModelRecord>> LoadRecords(LineSource& lines, int count,
                                                  std::string_view fileName);
 
 struct Comparison {

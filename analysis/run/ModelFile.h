@@ -30,6 +30,7 @@ public:
 };
 
 // Reads exactly `count` records, one per line, making exactly `count` requests.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 std::vector<ModelRecord> ReadModelFile(LineSource& lines, int count);
 
 // The two fields of a data line that a record comes from, cut as ReadModelFile cuts

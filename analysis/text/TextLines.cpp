@@ -197,7 +197,7 @@ FileProblem FolderProblem(const std::string& pathUtf8)
     return Unreadable(pathUtf8, "it is a folder, not a data file.");
 }
 
-std::optional<FileProblem> ReadCutShort(const LineSource& lines, std::string_view fileName)
+std::optional<FileProblem> CutShortProblem(const LineSource& lines, std::string_view fileName)
 {
     if (!lines.ReadFailed()) {
         return std::nullopt;

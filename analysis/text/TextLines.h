@@ -118,6 +118,6 @@ FileProblem FolderProblem(const std::string& pathUtf8);
 // Nothing when the lines asked of `lines` were all read whole; otherwise the problem
 // that an input error cut them short, naming the data `fileName`. Records made from
 // part of a file would look like a valid analysis.
-std::optional<FileProblem> ReadCutShort(const LineSource& lines, std::string_view fileName);
+std::optional<FileProblem> CutShortProblem(const LineSource& lines, std::string_view fileName);
 
 } // namespace selvane

@@ -145,7 +145,7 @@ void BM_EvidenceTable_100kModels(benchmark::State& state)
         g_peak = before;
         OpenedLines opened = OpenDataFile(Files().models.string());
         auto& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
-        const ModelTable table = ReadModelTable(lines);
+        const ModelTable table = ReadCarefully(lines);
         const auto evidence = std::get<EvidenceTable>(EvidenceTable::Compute(table, {}));
         WriteEvidence(out, evidence, format, {false, table.notes});
         peak = std::max(peak, g_peak - before);
@@ -171,7 +171,7 @@ void BM_CarefulReader_WideRows(benchmark::State& state)
         g_peak = before;
         OpenedLines opened = OpenDataFile(file.string());
         auto& lines = *std::get<std::unique_ptr<StreamLineSource>>(opened);
-        const ModelTable table = ReadModelTable(lines);
+        const ModelTable table = ReadCarefully(lines);
         benchmark::DoNotOptimize(table.models.size());
         if (!table.Usable()) {
             state.SkipWithError(table.problems.front().text.c_str());

@@ -213,11 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadRecordsTest, ReadErrorIsAProblemNamingTheData)
 {
-    const auto read = ReadRecords(*BrokenLines(), 3, "-");
+    const auto read = LoadRecords(*BrokenLines(), 3, "-");
     ASSERT_TRUE(std::holds_alternative<RunProblem>(read));
     EXPECT_EQ(std::get<RunProblem>(read).message, "The file \"-\" could not be read to the end.");
 
-    const auto two = ReadRecords(*BrokenLines(), 2, "-");
+    const auto two = LoadRecords(*BrokenLines(), 2, "-");
     ASSERT_TRUE(std::holds_alternative<std::vector<ModelRecord>>(two));
     EXPECT_EQ(std::get<std::vector<ModelRecord>>(two).size(), 2u);
 }

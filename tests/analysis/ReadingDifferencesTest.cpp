@@ -30,9 +30,9 @@ TEST_P(ReadingDifferencesTest, NamesWhereTheReportReadTheDataOtherwise)
     const DifferenceCase& c = GetParam();
     TextStream stream(c.data);
     StreamLineSource lines(stream);
-    const ModelTable asReported = ReadLikeWindow(lines, c.count);
+    const ModelTable asReported = ReadAsWindow(lines, c.count);
     const ModelTable careful =
-        ReadModelText(c.data, {.expectedCount = static_cast<std::size_t>(c.count)});
+        ReadCarefully(c.data, {.expectedCount = static_cast<std::size_t>(c.count)});
     ASSERT_TRUE(careful.Usable()) << careful.problems.front().text;
 
     const std::vector<ReadingDifference> found = CompareReadings(asReported, careful);

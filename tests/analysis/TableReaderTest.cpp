@@ -37,7 +37,7 @@ class CarefulReaderTest : public testing::TestWithParam<ReaderCase> {};
 TEST_P(CarefulReaderTest, ReadsWhatTheDataMeant)
 {
     const ReaderCase& c = GetParam();
-    const ModelTable table = ReadModelText(c.data);
+    const ModelTable table = ReadCarefully(c.data);
     if (c.names.empty()) {
         ASSERT_FALSE(table.Usable());
         EXPECT_TRUE(table.models.empty());
@@ -46,12 +46,12 @@ TEST_P(CarefulReaderTest, ReadsWhatTheDataMeant)
             << table.problems.front().text;
         return;
     }
-    for (const ReadNote& problem : table.problems) {
+    for (const ReadProblem& problem : table.problems) {
         ADD_FAILURE() << "line " << problem.line << ": " << problem.text;
     }
     std::vector<std::string> names;
     std::vector<double> bics;
-    for (const ModelEntry& model : table.models) {
+    for (const ModelRow& model : table.models) {
         names.push_back(model.name);
         bics.push_back(model.bic);
     }
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CarefulReaderTest, SaysWhatItFoundInWords)
 {
     const ModelTable table =
-        ReadModelText("model,df,logLik,AIC,BIC\nWGT,3,-80,166,170.43\nWHP,4,-75,158,170.43\n");
+        ReadCarefully("model,df,logLik,AIC,BIC\nWGT,3,-80,166,170.43\nWHP,4,-75,158,170.43\n");
     ASSERT_TRUE(table.Usable());
     std::vector<std::string> texts;
     for (const ReadNote& note : table.notes) {
@@ -345,7 +345,7 @@ TEST(CarefulReaderTest, CountsAndListsRepeatsWithoutFloodingTheNotes)
     for (int i = 0; i < 60; ++i) {
         data += "m" + std::to_string(i) + "," + std::to_string(10 + i / 2) + "\n";
     }
-    const ModelTable table = ReadModelText(data, {.expectedCount = 3, .mostModels = 1000});
+    const ModelTable table = ReadCarefully(data, {.expectedCount = 3, .modelLimit = 1000});
     ASSERT_TRUE(table.Usable());
     std::size_t ties = 0;
     for (const ReadNote& note : table.notes) {
@@ -370,7 +370,7 @@ TEST(CarefulReaderTest, StopsAfterTenProblems)
     for (int i = 0; i < 30; ++i) {
         data += "m,NA\n";
     }
-    const ModelTable table = ReadModelText(data);
+    const ModelTable table = ReadCarefully(data);
     EXPECT_EQ(table.problems.size(), 10u);
     EXPECT_NE(table.problems.back().text.find("Reading stopped here"), std::string::npos);
 }
@@ -380,7 +380,7 @@ TEST(CarefulReaderTest, ReadErrorIsAProblemNotTheEnd)
     std::istringstream in("a,1\nb,2\n");
     in.setstate(std::ios::badbit);
     StreamLineSource lines(in);
-    const ModelTable table = ReadModelTable(lines);
+    const ModelTable table = ReadCarefully(lines);
     ASSERT_EQ(table.problems.size(), 1u);
     EXPECT_EQ(table.problems.front().line, 0u);
     EXPECT_EQ(table.problems.front().text,
@@ -406,7 +406,7 @@ TEST(CarefulReaderTest, EndlessInputIsRefusedAtTheMostModels)
     std::istream in(&endless);
     StreamLineSource lines(in);
     const ModelTable table =
-        ReadModelTable(lines, {.expectedCount = std::nullopt, .mostModels = 100});
+        ReadCarefully(lines, {.expectedCount = std::nullopt, .modelLimit = 100});
     ASSERT_EQ(table.problems.size(), 1u);
     EXPECT_EQ(table.problems.front().line, 101u);
     EXPECT_EQ(table.problems.front().text,
@@ -445,7 +445,7 @@ TEST(CarefulReaderTest, StopsAtALongLineWithoutReadingTheRestOfIt)
     ModelsThenLongLine data;
     std::istream in(&data);
     StreamLineSource lines(in);
-    const ModelTable table = ReadModelTable(lines);
+    const ModelTable table = ReadCarefully(lines);
     ASSERT_EQ(table.problems.size(), 1u);
     EXPECT_EQ(table.problems.front().line, 3u);
     EXPECT_NE(table.problems.front().text.find("longer than 64 KiB"), std::string::npos);
@@ -490,7 +490,7 @@ TEST(WindowReaderTest, DoubtsWhatTheWindowWouldMisread)
         SCOPED_TRACE(c.meaning);
         std::istringstream in(c.data);
         StreamLineSource lines(in);
-        const ModelTable table = ReadLikeWindow(lines, c.count);
+        const ModelTable table = ReadAsWindow(lines, c.count);
         EXPECT_EQ(table.models.size(), static_cast<std::size_t>(c.count));
         ASSERT_EQ(table.notes.size(), c.notes.size());
         for (std::size_t i = 0; i < c.notes.size(); ++i) {

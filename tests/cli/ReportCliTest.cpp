@@ -169,7 +169,7 @@ TEST_F(ReportCliTest, PosteriorsAgreeWithPublishedAkaikeWeights)
 TEST_F(ReportCliTest, DelimitedNumbersReadBackAsTheComputedDoubles)
 {
     const std::string data = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\nLONG\t67.8200000001\n";
-    const ModelTable table = ReadModelText(data);
+    const ModelTable table = ReadCarefully(data);
     const auto evidence = std::get<EvidenceTable>(EvidenceTable::Compute(table, {}));
 
     const Outcome run = RunCli({"--format", "tsv", "-"}, data);
@@ -765,8 +765,8 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
     EXPECT_TRUE(options.byRank);
     EXPECT_DOUBLE_EQ(options.evidence.level, 0.9);
     ASSERT_EQ(options.priors.size(), 1u);
-    EXPECT_EQ(options.priors.front().first, "a=b");
-    EXPECT_EQ(options.priors.front().second, 0.5);
+    EXPECT_EQ(options.priors.front().name, "a=b");
+    EXPECT_EQ(options.priors.front().value, 0.5);
 
     // After "--" a name that looks like an option is a file.
     const auto dashed = cli::ParseArguments({"--", "-n"});

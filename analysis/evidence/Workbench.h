@@ -10,28 +10,23 @@
 #include <string_view>
 #include <vector>
 
-namespace selvane::web {
+namespace selvane {
 
-// The page's evidence table: the models last read by the careful reader, the scale, the
-// level and the prior weights chosen on the page, and the table derived from them. A
-// change that cannot be made leaves everything as it was, so the page keeps showing a
-// table that holds.
+// The evidence table that a person changes as they look at it, as the page does: the models
+// last read by the careful reader, the scale, the level and the prior weights chosen, and
+// the table derived from them. A change that cannot be made leaves everything as it was, so
+// that a table that holds is always shown.
 class Workbench {
 public:
-    Workbench() = default;
-    // The evidence table points into the models held here.
-    Workbench(const Workbench&) = delete;
-    Workbench& operator=(const Workbench&) = delete;
-
     // A usable table that the careful reader made, and where the report read the same data
     // otherwise. The priors start as the data gives them; the scale and level stay as chosen.
     // Nothing, or why the table cannot be computed: the one before then stays.
-    std::optional<std::string> Show(ModelTable table, std::vector<ReadingDifference> differences);
+    std::optional<std::string> Load(ModelTable table, std::vector<ReadingDifference> differences);
 
     bool HasTable() const { return m_evidence.has_value(); }
     // Only while HasTable().
     const EvidenceTable& Evidence() const { return *m_evidence; }
-    const ModelTable& Models() const { return m_models; }
+    const std::vector<ModelRow>& Models() const { return m_evidence->Models().models; }
     const std::vector<ReadingDifference>& Differences() const { return m_differences; }
 
     // Each gives nothing when the table now follows it, or why not, worded for the user.
@@ -51,17 +46,14 @@ public:
     std::string Export(std::string_view key) const;
 
 private:
-    // The table with these settings and priors, or why there is none and the table stays.
-    std::optional<std::string> Settle(const EvidenceSettings& settings, std::vector<double> priors);
-    // The table of the models held, with `settings`, in place of the one shown; or why there
-    // is none, and then the one shown stays, as it points into the models, which a caller
-    // that changed them puts back.
-    std::optional<std::string> Recompute(const EvidenceSettings& settings);
+    // The table of the models shown with these settings and weights in place of the one
+    // shown; or why there is none, and then the one shown stays.
+    PriorWeights CurrentWeights() const;
+    std::optional<std::string> TryChange(const EvidenceSettings& settings, PriorWeights weights);
 
-    ModelTable m_models;
     std::vector<ReadingDifference> m_differences;
     EvidenceSettings m_settings;
     std::optional<EvidenceTable> m_evidence;
 };
 
-} // namespace selvane::web
+} // namespace selvane

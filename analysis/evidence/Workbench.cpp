@@ -1,14 +1,13 @@
-#include "web/Workbench.h"
+#include "analysis/evidence/Workbench.h"
 
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/text/DecimalText.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <variant>
 
-namespace selvane::web {
+namespace selvane {
 
 namespace {
 
@@ -23,17 +22,16 @@ std::string_view Trimmed(std::string_view text)
 
 } // namespace
 
-std::optional<std::string> Workbench::Show(ModelTable table,
+std::optional<std::string> Workbench::Load(ModelTable table,
                                            std::vector<ReadingDifference> differences)
 {
-    ModelTable before = std::exchange(m_models, std::move(table));
-    std::optional<std::string> problem = Recompute(m_settings);
-    if (problem) {
-        m_models = std::move(before);
-    } else {
-        m_differences = std::move(differences);
+    auto computed = EvidenceTable::Compute(std::move(table), m_settings);
+    if (auto* problem = std::get_if<std::string>(&computed)) {
+        return std::move(*problem);
     }
-    return problem;
+    m_evidence.emplace(std::get<EvidenceTable>(std::move(computed)));
+    m_differences = std::move(differences);
+    return std::nullopt;
 }
 
 std::optional<std::string> Workbench::SetScale(std::string_view key)
@@ -42,20 +40,20 @@ std::optional<std::string> Workbench::SetScale(std::string_view key)
     if (!scale) {
         return "there is no evidence scale \"" + std::string(key) + "\".";
     }
-    return Settle({*scale, m_settings.level}, m_models.priors);
+    return TryChange({*scale, m_settings.level}, CurrentWeights());
 }
 
 std::optional<std::string> Workbench::SetLevel(double level)
 {
-    return Settle({m_settings.scale, level}, m_models.priors);
+    return TryChange({m_settings.scale, level}, CurrentWeights());
 }
 
 std::optional<std::string> Workbench::SetPriorWeight(std::size_t position, std::string_view text)
 {
-    if (position >= m_models.models.size()) {
+    if (!HasTable() || position >= Models().size()) {
         return std::string("there is no such model.");
     }
-    const std::string name = "\"" + m_models.models[position].name + "\"";
+    const std::string name = "\"" + Models()[position].name + "\"";
     const std::string keeps = " The table still uses " + PriorWeightText(position) + ".";
     // A weight as people type it: with a decimal point or, as in much of Europe, a comma.
     const std::optional<double> weight = DecimalValueEitherMark(Trimmed(text));
@@ -68,27 +66,32 @@ std::optional<std::string> Workbench::SetPriorWeight(std::size_t position, std::
                std::string(Trimmed(text)) +
                " is not: a model with no prior probability could never be chosen." + keeps;
     }
-    std::vector<double> priors = m_models.priors;
-    if (priors.empty()) {
-        priors.assign(m_models.models.size(), 1.0);
+    // Every model has a weight on the page (1 until changed): by the prior rule, weights.
+    PriorWeights weights = CurrentWeights();
+    if (weights.empty()) {
+        weights.assign(Models().size(), 1.0);
     }
-    priors[position] = *weight;
-    // Weights that are all equal are equal priors, and the table says so.
-    if (std::all_of(priors.begin(), priors.end(),
-                    [&](double prior) { return prior == priors.front(); })) {
-        priors.clear();
+    weights[position] = *weight;
+    if (WeightsAreEqual(weights)) {
+        weights.clear();
     }
-    return Settle(m_settings, std::move(priors));
+    return TryChange(m_settings, std::move(weights));
 }
 
 void Workbench::MakePriorsEqual()
 {
-    Settle(m_settings, {});
+    TryChange(m_settings, {});
+}
+
+PriorWeights Workbench::CurrentWeights() const
+{
+    return HasTable() ? m_evidence->Priors() : PriorWeights();
 }
 
 std::string Workbench::PriorWeightText(std::size_t position) const
 {
-    return m_models.priors.empty() ? std::string("1") : ShortestDecimal(m_models.priors[position]);
+    const PriorWeights weights = CurrentWeights();
+    return weights.empty() ? std::string("1") : ShortestDecimal(weights[position]);
 }
 
 std::string Workbench::Export(std::string_view key) const
@@ -103,20 +106,14 @@ std::string Workbench::Export(std::string_view key) const
     return format ? EvidenceText(*m_evidence, *format) : std::string();
 }
 
-std::optional<std::string> Workbench::Settle(const EvidenceSettings& settings,
-                                             std::vector<double> priors)
+std::optional<std::string> Workbench::TryChange(const EvidenceSettings& settings,
+                                                PriorWeights weights)
 {
-    std::vector<double> before = std::exchange(m_models.priors, std::move(priors));
-    std::optional<std::string> problem = Recompute(settings);
-    if (problem) {
-        m_models.priors = std::move(before);
+    if (!HasTable()) {
+        return std::string("there is no table of models yet.");
     }
-    return problem;
-}
-
-std::optional<std::string> Workbench::Recompute(const EvidenceSettings& settings)
-{
-    auto computed = EvidenceTable::Compute(m_models, settings);
+    auto computed =
+        EvidenceTable::Compute(m_evidence->SharedModels(), std::move(weights), settings);
     if (auto* problem = std::get_if<std::string>(&computed)) {
         return std::move(*problem);
     }
@@ -125,4 +122,4 @@ std::optional<std::string> Workbench::Recompute(const EvidenceSettings& settings
     return std::nullopt;
 }
 
-} // namespace selvane::web
+} // namespace selvane

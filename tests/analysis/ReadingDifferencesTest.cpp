@@ -90,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "the report shows at most 8 characters of a name: \"model_full_a\" is "
                        "\"model_fu\" there, and 2 more names are cut; \"model_full_a\" and "
                        "\"model_full_b\" both became \"model_fu\"."},
+        DifferenceCase{"a long name repeated is one name cut, not two that became one",
+                       "model_full_a,10\nmodel_full_a,12\nshort,14\n",
+                       3,
+                       {{1, NameCut}},
+                       "the report shows at most 8 characters of a name: \"model_full_a\" is "
+                       "\"model_fu\" there, and 1 more name is cut."},
         DifferenceCase{"a blank line among the models",
                        "A,1\n\nB,2\n",
                        3,

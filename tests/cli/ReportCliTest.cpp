@@ -574,6 +574,30 @@ TEST_F(ReportCliTest, EvidenceOptionsShapeTheTable)
     }
 }
 
+TEST_F(ReportCliTest, NamedPriorsReplaceTheDatasOwnForTheirModelsOnly)
+{
+    // The data gives every model a weight, so the one named is a weight too: 2, 0.5, 1.
+    const Outcome run = RunCli({"--prior", "m2=0.5", "--format", "csv", "-"},
+                               "model,BIC,prior\nm1,10,2\nm2,11,1\nm3,16,1\n");
+    ASSERT_EQ(run.status, kExitReport) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 3u);
+    const double expected[] = {2 / 3.5, 0.5 / 3.5, 1 / 3.5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(ParseDouble(rows[i][kPrior]), expected[i], 1e-15) << rows[i][kName];
+    }
+}
+
+TEST_F(ReportCliTest, TheWindowsReadingKeepsItsDoubtsOutOfTheTable)
+{
+    // Read as the window reads, "1x" is the BIC 1, a doubt that only --strict prints.
+    const Outcome run = RunCli({"-n", "2", "--format", "table", "-"}, "a,1x\nb,2\n");
+    ASSERT_EQ(run.status, kExitReport) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("line 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("1x"), std::string::npos) << run.out;
+}
+
 TEST_F(ReportCliTest, PriorsThatCannotApplyAreDataProblems)
 {
     const std::string data = "m1,10\nm1,11\nm3,14\n";
@@ -589,6 +613,9 @@ TEST_F(ReportCliTest, PriorsThatCannotApplyAreDataProblems)
          {"--prior", "m1=0.5"},
          "selvane-report: --prior names \"m1\", which 2 models have: give the models different "
          "names."},
+        {"a model named twice",
+         {"--prior", "m3=0.3", "--prior", "m3=0.4"},
+         "selvane-report: --prior names \"m3\" twice: give each model one prior."},
         {"nothing left for the others",
          {"--prior", "m3=1"},
          "selvane-report: the priors given with --prior add up to 1.000000, which leaves "
@@ -739,6 +766,7 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
          "--prior takes NAME=P"},
         {"a prior of 0", {"--format", "csv", "--prior", "m1=0", file}, "--prior takes NAME=P"},
         {"a scale for the report", {"--scale", "jeffreys", file}, "add --format table"},
+        {"a prior for the report", {"--prior", "m1=0.5", file}, "add --format table"},
         {"methods and a format", {"--methods", "--format", "csv", file}, "leave out --format"},
         {"a value for a switch", {"--strict=yes", file}, "option --strict takes no value"},
     };

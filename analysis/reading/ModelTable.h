@@ -32,6 +32,12 @@ enum class NoteKind {
     ZeroBic,        // a BIC of exactly 0, which a fitted model hardly ever has
     NotANumber,     // (read as the window reads) a BIC field that is not a plain number
     DataEndsEarly,  // (read as the window reads) fewer lines than models asked for
+    NotARow,        // a line around the table that is no row: a heading, a prompt, a legend
+    Source,         // which kind of output the data was taken for (an Mplus output, say)
+    FitCheck,       // a BIC that its log-likelihood, parameters and n contradict, or computed
+    SampleSizes,    // models fitted to different numbers of observations
+    Convention,     // BICs read as higher-is-better and negated
+    LocalMaximum,   // a best log-likelihood that was not replicated
 };
 
 // What a reader found or did at one line of the data, in words for the researcher.
@@ -44,12 +50,16 @@ struct ReadNote {
     // What every well-formed table of its kind leads to (a header that names the BIC
     // column, say): shown beside the table, but not worth a message of its own.
     bool routine = false;
+    // The file the line is in, where the models come from several; empty for one source,
+    // which the caller names.
+    std::string file{};
 };
 
 // Something at one line of the data that stops the table, in words for the researcher.
 struct ReadProblem {
     std::size_t line = 0; // from 1; 0 only for a problem of the data as a whole
     std::string text;     // one sentence, without the place, as a note's
+    std::string file{};   // as a note's
 };
 
 // The models of a file or a pasted text, with what the reader noticed on the way.
@@ -60,6 +70,17 @@ struct ModelTable {
     // are normalised. Kept apart, so that a model costs no room for columns it lacks.
     std::vector<double> parameters;
     std::vector<double> priors;
+    // The fit beside the BIC, where the data gives it: each empty or one value per model,
+    // NaN for a model that lacks it. The BIC is checked against −2 log L + k ln n where all
+    // three are known; SABIC is the sample-size adjusted BIC as given.
+    std::vector<double> sampleSizes;    // n
+    std::vector<double> logLikelihoods; // log L
+    std::vector<double> sabics;
+    std::vector<double> classes; // the number of latent classes of a mixture model
+    std::vector<double> entropies;
+    // The kind of output the models were read from, in words ("an Mplus output"); empty
+    // for a plain table.
+    std::string source;
     // What the reader took to separate the fields: a caller that read the same data another
     // way can tell why the two readings differ.
     Separator separator = Separator::Tab;

@@ -1,7 +1,7 @@
 #include "analysis/evidence/Evidence.h"
 
+#include "EvidenceTables.h"
 #include "analysis/formats/EvidenceFormats.h"
-#include "analysis/text/LineEnd.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,25 +14,8 @@
 namespace selvane {
 namespace {
 
-ModelTable Models(const std::vector<double>& bics)
-{
-    ModelTable table;
-    for (std::size_t i = 0; i < bics.size(); ++i) {
-        table.models.push_back({"m" + std::to_string(i + 1), bics[i], i + 1});
-    }
-    return table;
-}
-
-EvidenceTable Table(const ModelTable& models, EvidenceSettings settings = {})
-{
-    auto computed = EvidenceTable::Compute(models, settings);
-    if (const auto* problem = std::get_if<std::string>(&computed)) {
-        ADD_FAILURE() << *problem;
-        static const ModelTable two = Models({1, 2});
-        return std::get<EvidenceTable>(EvidenceTable::Compute(two, {}));
-    }
-    return std::get<EvidenceTable>(std::move(computed));
-}
+using test::Models;
+using test::Table;
 
 constexpr TableFormat kReadable[] = {TableFormat::Text, TableFormat::Markdown, TableFormat::Latex,
                                      TableFormat::Html, TableFormat::Svg};
@@ -243,104 +226,6 @@ TEST(EvidenceTest, TiesAreFlagged)
     EXPECT_EQ(Readable(table, table.ByRank(3)).rank, "3=");
     EXPECT_NE(EvidenceText(table, TableFormat::Text).find("= marks 2 models tied"),
               std::string::npos);
-}
-
-TEST(EvidenceFormatsTest, EachFormatEscapesNamesForItsReader)
-{
-    ModelTable models = Models({10, 12});
-    models.models[0].name = "a|b_<c>&\"d\"";
-    const EvidenceTable table = Table(models);
-    const struct {
-        TableFormat format;
-        std::string escaped;
-    } cases[] = {
-        {TableFormat::Text, "a|b_<c>&\"d\""},
-        {TableFormat::Markdown, "a\\|b\\_\\<c\\>&\"d\""},
-        {TableFormat::Latex, "a|b\\_<c>\\&\"d\""},
-        {TableFormat::Html, "a|b_&lt;c&gt;&amp;&quot;d&quot;"},
-        {TableFormat::Svg, "a|b_&lt;c&gt;&amp;&quot;d&quot;"},
-        {TableFormat::Csv, "\"a|b_<c>&\"\"d\"\"\""},
-        {TableFormat::Json, "\"a|b_<c>&\\\"d\\\"\""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(FormatKey(c.format));
-        EXPECT_NE(EvidenceText(table, c.format).find(c.escaped), std::string::npos);
-        EXPECT_EQ(FormatNamed(FormatKey(c.format)), c.format);
-    }
-}
-
-TEST(EvidenceFormatsTest, LatexWritesPowersOfTen)
-{
-    const ModelTable models = Models({100, 2100});
-    const std::string latex = EvidenceText(Table(models), TableFormat::Latex);
-    EXPECT_NE(latex.find("$2.0 \\times 10^{434}$"), std::string::npos) << latex;
-    EXPECT_NE(latex.find("$5.1 \\times 10^{-435}$"), std::string::npos);
-    EXPECT_NE(latex.find("\\toprule"), std::string::npos);
-}
-
-TEST(EvidenceFormatsTest, ChartIsAccessibleDeterministicAndStyleFree)
-{
-    std::vector<double> bics;
-    // The 10 models not drawn are far behind: their posterior is tiny, but not 0.
-    for (int i = 0; i < 40; ++i) {
-        bics.push_back(100 + i * 2.0);
-    }
-    const ModelTable models = Models(bics);
-    const EvidenceTable table = Table(models);
-    const std::string svg = EvidenceText(table, TableFormat::Svg);
-    EXPECT_EQ(svg, EvidenceText(table, TableFormat::Svg));
-    EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
-    EXPECT_NE(svg.find("<title id=\"selvane-chart-title\">Posterior probabilities of 40 models"),
-              std::string::npos);
-    EXPECT_NE(svg.find("<desc id=\"selvane-chart-desc\">"), std::string::npos);
-    EXPECT_NE(svg.find("10 more models, not drawn: 9.4e-14 together."), std::string::npos) << svg;
-    for (const char* banned : {"<style", "style=", "<script", "href"}) {
-        EXPECT_EQ(svg.find(banned), std::string::npos) << banned;
-    }
-    EXPECT_NE(svg.find("fill=\"currentColor\""), std::string::npos);
-}
-
-TEST(EvidenceFormatsTest, TextTableAlignsColumnsAndCarriesTheNotes)
-{
-    ModelTable models = Models({161.45, 162.52, 170.43});
-    models.models[0].name = "Ünïcödé";
-    models.parameters = {5, 4, 3};
-    const EvidenceTable table = Table(models);
-    const ReadNote note{1, NoteKind::Header, "a header, skipped.", false};
-    const std::string text = EvidenceText(table, TableFormat::Text, {false, std::span(&note, 1)});
-    const std::string end(kLineEnd);
-    EXPECT_TRUE(text.starts_with("Rank  Model    k     BIC  ΔBIC   Prior  Posterior  Cumulative"))
-        << text;
-    EXPECT_NE(text.find(end + "   1  Ünïcödé  5  161.45  0.00  0.3333     0.6262      0.6262"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("Raftery (1995)"), std::string::npos);
-    EXPECT_NE(text.find("Notes on the data:" + end + "  line 1: a header, skipped." + end),
-              std::string::npos);
-}
-
-TEST(EvidenceFormatsTest, MethodsCiteWhatTheyUse)
-{
-    const ModelTable models = Models({10, 12});
-    const struct {
-        EvidenceScale scale;
-        const char* cited;
-        const char* absent;
-    } cases[] = {
-        {EvidenceScale::Raftery1995, "Raftery, A. E. (1995)", "Jeffreys, H."},
-        {EvidenceScale::Jeffreys1961, "Jeffreys, H. (1961). Theory of probability", "Lee, M. D."},
-        {EvidenceScale::LeeWagenmakers2013, "Lee, M. D., & Wagenmakers, E.-J. (2013)",
-         "Jeffreys, H."},
-    };
-    for (const auto& c : cases) {
-        const std::string methods = MethodsText(Table(models, {c.scale, 0.9}));
-        for (const char* part : {c.cited, "Schwarz, G. (1978)", "Kass, R. E., & Raftery, A. E.",
-                                 "Burnham, K. P., & Anderson, D. R. (2002)", "90% confidence set",
-                                 "equal prior probabilities", "The 2 candidate models"}) {
-            EXPECT_NE(methods.find(part), std::string::npos) << part;
-        }
-        EXPECT_EQ(methods.find(c.absent), std::string::npos);
-    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "analysis/formats/EvidenceFormats.h"
 
-#include "EvidenceTables.h"
 #include "analysis/evidence/Evidence.h"
 #include "analysis/text/LineEnd.h"
 #include "analysis/text/Utf8.h"
+#include "tests/analysis/EvidenceTables.h"
 
 #include <gtest/gtest.h>
 #include <span>

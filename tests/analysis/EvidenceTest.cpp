@@ -1,7 +1,7 @@
 #include "analysis/evidence/Evidence.h"
 
-#include "EvidenceTables.h"
 #include "analysis/formats/EvidenceFormats.h"
+#include "tests/analysis/EvidenceTables.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -105,5 +105,13 @@ selvane_release_packages=(
   "${selvane_package_packages[@]}" "${selvane_web_packages[@]}"
 )
 
+# tests/fixtures/r/make-fixtures.R: the R packages whose real output the careful reader's fixtures
+# are made from. No test needs them: the fixtures are committed.
+selvane_fixture_packages=(
+  r-base-core r-cran-lme4 r-cran-nlme r-cran-lavaan r-cran-flexmix r-cran-mclust r-cran-glmmtmb
+  r-cran-mgcv r-cran-broom r-cran-bbmle r-cran-performance r-cran-knitr r-cran-readr r-cran-tibble
+  r-cran-dplyr
+)
+
 # scripts/check-reproducible: what shows where two files differ.
 selvane_reproducible_packages=(diffoscope-minimal)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the web edition's one HTML file: the page's template with its style, its script, the
-worker (emscripten's loader, the module in base64 and the worker's script), the banner and the
-help text put in place, and a Content-Security-Policy that admits exactly these inline parts."""
+"""Writes the web edition's one HTML file: the page's template with its style, its script (the
+parts given, joined in their order into one script), the worker (emscripten's loader, the module
+in base64 and the worker's script), the banner and the help text put in place, and a
+Content-Security-Policy that admits exactly these inline parts."""
 
 import argparse
 import base64
@@ -32,13 +33,15 @@ def inline(text, what):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "style", "script", "loader", "worker", "module", "banner", "banner2x",
+    for name in ("template", "style", "loader", "worker", "module", "banner", "banner2x",
                  "help-text", "output"):
         parser.add_argument("--" + name, required=True)
+    # Each part of the page's script, in the order they run: each uses only the ones before it.
+    parser.add_argument("--script", required=True, action="append")
     args = parser.parse_args()
 
     style = inline(read(args.style), "style")
-    script = inline(read(args.script), "script")
+    script = inline("\n".join(read(part) for part in args.script), "script")
     module = base64.b64encode(Path(args.module).read_bytes()).decode("ascii")
     worker = inline(read(args.loader) + f"\nconst kModuleBase64 = '{module}';\n" + read(args.worker),
                     "script")

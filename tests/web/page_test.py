@@ -384,6 +384,39 @@ class WorkerFailureTest(PageTestCase):
         self.assertEqual(self.page.table_rows(), shown)
         self.assertIsNone(self.page.message())
 
+    def test_show_all_that_fails(self):
+        # "Show all" asks for the rest first: where it cannot have them, the button stays, the
+        # rows shown stay, and the page says why, beside the table and never in a message.
+        refuses_once = ("(module) => { const more = module.moreRows; let first = true;"
+                        "  return (...request) => { if (first) { first = false;"
+                        "    throw new Error('deliberate failure'); } return more(...request); }; }")
+        worker_dies = ("() => () => { setTimeout(() => { throw new Error('deliberate failure'); });"
+                       "  return new Promise(() => {}); }")
+        models = "".join(f"model_{i}\t{1000 + i}\n" for i in range(150))
+        for name, change_rows, status in [
+                ("the module refuses the rows once", refuses_once,
+                 "The other 50 models could not be shown: deliberate failure"),
+                ("the worker stops, and a new one reads the table again", worker_dies,
+                 'The table of 150 models in "models.txt", read again after the analysis stopped '
+                 "with an error: ")]:
+            with self.subTest(name):
+                self.page.open(self.copy_of_page(self.with_module(change_rows, "moreRows")))
+                self.page.drop(self.write("models.txt", models))
+                self.assertEqual(self.page.wait_for_table(), 'The table of 150 models in "models.txt".')
+                self.page.element("show-all").click()
+                self.page.wait(lambda: self.page.script(
+                    "return document.getElementById('table-status').textContent").startswith(status),
+                               "the reason the rows are not shown")
+                self.page.wait_for_table()
+                self.assertEqual(len(self.page.table_rows()), 101)
+                self.assertTrue(self.page.element("show-all").is_displayed())
+                self.assertIsNone(self.page.message())
+                if change_rows is refuses_once:
+                    # The button still works.
+                    self.page.element("show-all").click()
+                    self.page.wait(lambda: len(self.page.table_rows()) == 151, "every row")
+                    self.assertFalse(self.page.element("show-all").is_displayed())
+
 
 class ConventionsTest(PageTestCase):
     """The conventions of a good page, in every state the page can reach: the layout reflows at

@@ -15,10 +15,12 @@
 //     export {id, keys}: the table in each format named, answered with its texts by key.
 //   A view holds the table's first `rows` rows; its fields are described in Binding.cpp.
 //   page to worker, at any time: slice {bytes} or slice {error}, the answer to a read.
-//   worker to page: ready; failed {error}, when the module could not start or the worker met
-//     an error outside a request; read {id, offset, length}, a slice of request id's file
-//     that the module waits for; done {id, result} or done {id, error}, where the result of
-//     a request about the evidence table is {json}, the answer as JSON text.
+//   worker to page: ready {choices}, where choices is the JSON text of what the evidence
+//     table's choosers offer (Binding.cpp's EvidenceChoices); failed {error}, when the module
+//     could not start or the worker met an error outside a request; read {id, offset, length},
+//     a slice of request id's file that the module waits for; done {id, result} or
+//     done {id, error}, where the result of a request about the evidence table is {json}, the
+//     answer as JSON text.
 // Every error in here goes back as a message, so that the page never waits for an answer that
 // cannot come.
 'use strict';
@@ -44,24 +46,6 @@ function ReadSlice(offset, length) {
   });
 }
 
-// The module's answer to `request`. One that reads a file answers with a promise, once its last
-// slice has come.
-async function Operate(request) {
-  if (request.kind === 'run') {
-    return selvane.runAnalysis({
-      count: request.count,
-      file: request.file,
-      folder: request.folder,
-      date: request.date,
-      time: request.time,
-      results: request.results,
-    });
-  }
-  // The answers about the evidence table come as JSON text, which goes to the page as it is:
-  // one string crosses between threads faster than the objects it describes.
-  return {json: await TableAnswer(request)};
-}
-
 function TableAnswer(request) {
   switch (request.kind) {
     case 'table':
@@ -80,6 +64,24 @@ function TableAnswer(request) {
       return selvane.exportTable(request.keys);
   }
   throw new Error('no such request: ' + request.kind);
+}
+
+// The module's answer to `request`. One that reads a file answers with a promise, once its last
+// slice has come.
+async function Operate(request) {
+  if (request.kind === 'run') {
+    return selvane.runAnalysis({
+      count: request.count,
+      file: request.file,
+      folder: request.folder,
+      date: request.date,
+      time: request.time,
+      results: request.results,
+    });
+  }
+  // The answers about the evidence table come as JSON text, which goes to the page as it is:
+  // one string crosses between threads faster than the objects it describes.
+  return {json: await TableAnswer(request)};
 }
 
 async function Answer(request) {
@@ -128,6 +130,6 @@ function ModuleBytes() {
 SelvaneModule({wasmBinary: ModuleBytes(), readSlice: ReadSlice}).then(
     (module) => {
       selvane = module;
-      postMessage({kind: 'ready'});
+      postMessage({kind: 'ready', choices: selvane.evidenceChoices()});
     },
     (error) => postMessage({kind: 'failed', error: Describe(error)}));

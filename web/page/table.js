@@ -1,0 +1,479 @@
+// The evidence table: any table of models and BICs, pasted, opened or dropped, read carefully by
+// the module, which also makes every number, text, note and export of it; this part shows what
+// the module describes, asks it again at each change of the scale, the level or a prior, and
+// says in its status lines what it did or why it could not. The part after it (the report) hands
+// it the file a report was made of, and a dropped file when no count is typed (Read, Say).
+/* global analysis */
+/* exported workbench */
+'use strict';
+
+const workbench = (() => {
+  const section = document.getElementById('workbench');
+  const paste = document.getElementById('paste');
+  const tableFileInput = document.getElementById('table-file');
+  const tableStatus = document.getElementById('table-status');
+  const problems = document.getElementById('table-problems');
+  const evidence = document.getElementById('evidence');
+  const evidenceTable = document.getElementById('evidence-table');
+  const differences = document.getElementById('differences');
+  const scaleChooser = document.getElementById('scale');
+  const levelChooser = document.getElementById('level');
+  const showAllButton = document.getElementById('show-all');
+  const priorTable = document.getElementById('prior-table');
+  const priorError = document.getElementById('prior-error');
+  const exportStatus = document.getElementById('export-status');
+
+  // Rows shown at first: a table of 99 models whole, and of 10,000 the top models at once, with a
+  // button for the rest, which come in chunks so that the page stays responsive meanwhile.
+  const kFirstRows = 100;
+  const kRowsAtOnce = 500;
+  // A paste longer than this is put into the box by the page: the browser's own paste, which it
+  // can undo, takes seconds over a table of 10,000 lines. One longer still is read as it is but
+  // not put into the box, where it would slow every key.
+  const kLongestPasteUndone = 64 * 1024;
+  const kLongestPasteShown = 1024 * 1024;
+  // Typing waits this long for a pause before the text is read again; a paste is read at once.
+  const kTypingPauseMs = 400;
+
+  const table = {
+    shownRows: kFirstRows,
+    size: 0,
+    // What the table now shown was read from, in words ("models.txt" or the pasted text), and
+    // the source itself, to be read again by a worker that replaces a failed one.
+    source: '',
+    read: null,
+    // The latest reading and the latest change asked for: answers to earlier ones are dropped.
+    latestReading: null,
+    latestChange: 0,
+    // The columns of the table shown, each {heading, number}; the second holds the names.
+    columns: [],
+    // While "Show all" waits for the rest of the rows.
+    askingRows: false,
+    typingTimer: 0,
+  };
+
+  const Describe = analysis.Describe;
+
+  function Quoted(name) {
+    return `"${name}"`;
+  }
+
+  function Cell(kind, text, className) {
+    const cell = document.createElement(kind);
+    cell.textContent = text;
+    if (className) {
+      cell.className = className;
+    }
+    return cell;
+  }
+
+  function List(element, texts) {
+    element.replaceChildren(...texts.map((text) => Cell('li', text)));
+  }
+
+  // The choosers offer what the module offers, each at the value it had or else the module's.
+  function FillChoosers(choices) {
+    for (const [chooser, offered, start] of [[scaleChooser, choices.scales, choices.scale],
+                                             [levelChooser, choices.levels, choices.level]]) {
+      const value = chooser.value || start;
+      chooser.replaceChildren(...offered.map((choice) => new Option(choice.title, choice.value)));
+      chooser.value = value;
+    }
+  }
+
+  function NewRow() {
+    const line = document.createElement('tr');
+    table.columns.forEach((column, c) => {
+      // The second column holds the names, the headings of the rows.
+      const cell = document.createElement(c === 1 ? 'th' : 'td');
+      if (c === 1) {
+        cell.scope = 'row';
+      } else if (column.number) {
+        cell.className = 'number';
+      }
+      line.append(cell);
+    });
+    return line;
+  }
+
+  // `rows` from `from` on in `body`, `kRowsAtOnce` in each task until all are shown or a newer
+  // table or change takes their place. The rows already there are reused: a change of the scale,
+  // the level or a prior alters only texts, which the browser lays out much faster than new rows.
+  function ShowRows(body, rows, from, token) {
+    const end = Math.min(rows.length, from + kRowsAtOnce);
+    const added = document.createDocumentFragment();
+    for (let r = from; r < end; ++r) {
+      let line = body.rows[r];
+      if (!line) {
+        line = NewRow();
+        added.append(line);
+      }
+      const mark = rows[r].inSet ? 'in-set' : '';
+      if (line.className !== mark) {
+        line.className = mark;
+      }
+      const cells = line.cells;
+      rows[r].cells.forEach((text, c) => {
+        if (cells[c].textContent !== text) {
+          cells[c].textContent = text;
+        }
+      });
+    }
+    body.append(added);
+    if (end < rows.length) {
+      setTimeout(() => {
+        if (token === table.latestChange) {
+          ShowRows(body, rows, end, token);
+        }
+      });
+    }
+  }
+
+  function RenderRows(view) {
+    const headings = view.columns.map((column) => column.heading);
+    const body = evidenceTable.tBodies[0];
+    if (headings.join('\n') !== table.columns.map((column) => column.heading).join('\n')) {
+      table.columns = view.columns;
+      const heading = document.createElement('tr');
+      for (const column of view.columns) {
+        const cell = Cell('th', column.heading, column.number ? 'number' : '');
+        cell.scope = 'col';
+        heading.append(cell);
+      }
+      evidenceTable.tHead.replaceChildren(heading);
+      body.replaceChildren();
+    }
+    while (body.rows.length > view.rows.length) {
+      body.lastElementChild.remove();
+    }
+    ShowRows(body, view.rows, 0, table.latestChange);
+  }
+
+  function RenderPriors(priors, from = 0) {
+    const body = priorTable.tBodies[0];
+    const rows = priors.map((prior, i) => {
+      const model = from + i;
+      const line = document.createElement('tr');
+      const name = document.createElement('th');
+      name.scope = 'row';
+      const label = Cell('label', prior.name);
+      label.htmlFor = 'prior-' + model;
+      name.append(label);
+      const field = document.createElement('input');
+      Object.assign(field, {id: 'prior-' + model, type: 'text', value: prior.weight,
+                            autocomplete: 'off', spellcheck: false});
+      field.setAttribute('inputmode', 'decimal');
+      field.dataset.model = model;
+      const cell = document.createElement('td');
+      cell.append(field);
+      line.append(name, cell);
+      return line;
+    });
+    if (from === 0) {
+      body.replaceChildren(...rows);
+      priorError.hidden = true;
+    } else {
+      body.append(...rows);
+    }
+  }
+
+  // The table the module describes in `view`: its caption, columns, rows, notes and chart.
+  function RenderView(view) {
+    table.size = view.size;
+    evidenceTable.caption.textContent = view.caption;
+    RenderRows(view);
+    const more = view.size - Math.min(view.size, table.shownRows);
+    showAllButton.hidden = more === 0;
+    showAllButton.textContent = `Show all ${view.size} models`;
+    document.getElementById('footnotes').replaceChildren(
+        ...view.footnotes.map((text) => Cell('p', text)));
+    const notes = document.getElementById('notes');
+    List(notes, view.notes);
+    notes.hidden = view.notes.length === 0;
+    document.getElementById('notes-title').hidden = notes.hidden;
+    differences.hidden = view.differences.length === 0;
+    document.getElementById('differences-title').textContent =
+        `The report above read ${table.source} otherwise than this table:`;
+    List(document.getElementById('differences-list'), view.differences);
+    // The module's SVG: presentation attributes and currentColor only, so the page's
+    // Content-Security-Policy and its colour scheme both hold for it.
+    document.getElementById('chart').innerHTML = view.chart;
+    scaleChooser.value = view.scale;
+    levelChooser.value = String(view.level);
+    if (view.priors) {
+      RenderPriors(view.priors);
+    }
+  }
+
+  function Shown() {
+    // Layout now, so that the measure below includes it.
+    void evidence.offsetHeight;
+  }
+
+  // The careful reading of `source`: {file, name}, with `count` when the report has just been
+  // made of the same file, or a dropped {folder, name}; with `after`, the error after which a
+  // new worker reads the table shown again. A table that cannot be made leaves the one shown.
+  async function Read(source) {
+    if (table.latestReading) {
+      table.latestReading.abandoned = true;
+    }
+    const reading = {};
+    table.latestReading = reading;
+    const described = source.name ? Quoted(source.name) : 'the pasted text';
+    // A new table starts with its top rows again.
+    table.shownRows = kFirstRows;
+    tableStatus.textContent = `Reading ${described}…`;
+    section.setAttribute('aria-busy', 'true');
+    // Marks for bench/web/measure: from the text's or file's arrival (a paste marks its own) to
+    // its table laid out.
+    if (!source.pasted) {
+      performance.mark('selvane-table-start');
+    }
+    let answer;
+    try {
+      answer = await analysis.Ask({kind: 'table', folder: source.folder || null,
+                                   count: source.count || '', rows: table.shownRows},
+                                  source.file || null, reading);
+    } catch (error) {
+      answer = {problems: ['the reading stopped with an error: ' + Describe(error)]};
+    }
+    if (reading !== table.latestReading) {
+      return;
+    }
+    table.latestReading = null;
+    section.removeAttribute('aria-busy');
+    if (answer.problems) {
+      document.getElementById('table-problems-title').textContent =
+          `No table could be made of ${described}:`;
+      List(document.getElementById('table-problems-list'), answer.problems);
+      problems.hidden = false;
+      tableStatus.textContent = evidence.hidden ? `No table could be made of ${described}.` :
+          `No table could be made of ${described}; the table below is still the one of ` +
+          `${table.source}.`;
+      return;
+    }
+    problems.hidden = true;
+    table.source = described;
+    table.read = {...source, count: '', after: ''};
+    table.latestChange += 1;
+    RenderView(answer.view);
+    evidence.hidden = false;
+    exportStatus.textContent = '';
+    tableStatus.textContent = `The table of ${answer.view.size} models in ${described}` +
+        (source.after ? `, read again after the analysis stopped with an error: ${source.after}` :
+                        '.');
+    Shown();
+    performance.measure('selvane-table', 'selvane-table-start');
+  }
+
+  // A change of the scale, the level or a prior: the table follows it, or stays and says why.
+  // The module's refusal of a prior is the prior field's to show; every other is the status's.
+  async function Change(request) {
+    const change = ++table.latestChange;
+    performance.mark('selvane-change-start');
+    section.setAttribute('aria-busy', 'true');
+    let answer;
+    try {
+      answer = await analysis.Ask({...request, rows: table.shownRows});
+    } catch (error) {
+      answer = {failed: 'The table could not be changed: ' + Describe(error)};
+    }
+    if (change !== table.latestChange) {
+      return answer;
+    }
+    if (!table.latestReading) {
+      section.removeAttribute('aria-busy');
+    }
+    if (answer.view) {
+      RenderView(answer.view);
+      Shown();
+      performance.measure('selvane-change', 'selvane-change-start');
+    } else if (answer.failed || request.kind !== 'prior') {
+      tableStatus.textContent = answer.failed || answer.error;
+    }
+    return answer;
+  }
+
+  function PriorFieldsInvalid() {
+    return priorTable.querySelector('input[aria-invalid="true"]') !== null;
+  }
+
+  async function ChangePrior(field) {
+    const answer = await Change({kind: 'prior', model: Number(field.dataset.model),
+                                 text: field.value});
+    if (answer.error) {
+      field.setAttribute('aria-invalid', 'true');
+      field.setAttribute('aria-describedby', 'prior-error');
+      priorError.textContent = answer.error;
+      priorError.hidden = false;
+    } else if (answer.view) {
+      field.removeAttribute('aria-invalid');
+      field.removeAttribute('aria-describedby');
+      priorError.hidden = !PriorFieldsInvalid();
+    }
+  }
+
+  // "Show all": the rest of the rows, asked for first; the button stays, and the status says
+  // why, where they cannot come.
+  async function ShowAll() {
+    if (table.askingRows) {
+      return;
+    }
+    table.askingRows = true;
+    const from = table.shownRows;
+    const change = table.latestChange;
+    let more;
+    try {
+      more = await analysis.Ask({kind: 'rows', from, count: table.size - from});
+    } catch (error) {
+      more = {error: Describe(error)};
+    } finally {
+      table.askingRows = false;
+    }
+    if (change !== table.latestChange) {
+      // A newer table or change shows its own rows, with the button where it has more.
+      return;
+    }
+    if (more.error) {
+      tableStatus.textContent =
+          `The other ${table.size - from} models could not be shown: ${more.error}`;
+      return;
+    }
+    table.shownRows = Number.MAX_SAFE_INTEGER;
+    showAllButton.hidden = true;
+    RenderPriors(more.priors, from);
+    // The rows shown stay; the new ones follow them.
+    ShowRows(evidenceTable.tBodies[0], [...new Array(from), ...more.rows], from, change);
+    document.getElementById('table-area').focus();
+  }
+
+  // The box: a paste is read at once, typing after a pause.
+  function ReadPaste(pasted) {
+    clearTimeout(table.typingTimer);
+    if (paste.value.trim() !== '') {
+      Read({file: new Blob([paste.value], {type: 'text/plain'}), pasted});
+    }
+  }
+
+  function Pasted(event) {
+    performance.mark('selvane-table-start');
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (text.length <= kLongestPasteUndone) {
+      return;
+    }
+    event.preventDefault();
+    if (text.length <= kLongestPasteShown) {
+      paste.setRangeText(text, paste.selectionStart, paste.selectionEnd, 'end');
+      ReadPaste(true);
+    } else {
+      clearTimeout(table.typingTimer);
+      Read({file: new Blob([text], {type: 'text/plain'}), pasted: true});
+    }
+  }
+
+  function Typed(event) {
+    clearTimeout(table.typingTimer);
+    if (event.inputType === 'insertFromPaste') {
+      ReadPaste(true);
+    } else if ((event.inputType || '').startsWith('insertFrom')) {
+      ReadPaste(false);
+    } else {
+      table.typingTimer = setTimeout(() => ReadPaste(false), kTypingPauseMs);
+    }
+  }
+
+  // ---- Export: each text made by the module when it is asked for ----
+
+  // The module's texts of the table for `keys`, by key; rejected with the module's error.
+  async function Exported(keys) {
+    const texts = await analysis.Ask({kind: 'export', keys});
+    if (texts.error) {
+      throw new Error(texts.error);
+    }
+    return texts;
+  }
+
+  // Puts the texts of `types` (MIME type to the module's key) on the clipboard. The clipboard
+  // takes them as promises, so that the module can make them after the click that asked.
+  async function CopyTexts(types, what) {
+    const texts = Exported(Object.values(types));
+    try {
+      if (typeof ClipboardItem === 'undefined') {
+        await navigator.clipboard.writeText((await texts)[types['text/plain']]);
+      } else {
+        const items = {};
+        for (const [type, key] of Object.entries(types)) {
+          items[type] = texts.then((text) => new Blob([text[key]], {type}));
+        }
+        await navigator.clipboard.write([new ClipboardItem(items)]);
+      }
+      exportStatus.textContent = `${what} copied.`;
+    } catch (error) {
+      exportStatus.textContent = `${what} could not be copied: ${Describe(error)}`;
+    }
+  }
+
+  async function Download(key, name, type, what) {
+    let text;
+    try {
+      text = (await Exported([key]))[key];
+    } catch (error) {
+      exportStatus.textContent = `${what} could not be saved: ${Describe(error)}`;
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], {type}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    exportStatus.textContent = `${what} saved.`;
+  }
+
+  const exports = {
+    'copy-table': () => CopyTexts({'text/html': 'html', 'text/plain': 'table'}, 'Table'),
+    'copy-markdown': () => CopyTexts({'text/plain': 'markdown'}, 'Markdown table'),
+    'copy-latex': () => CopyTexts({'text/plain': 'latex'}, 'LaTeX table'),
+    'copy-methods': () => CopyTexts({'text/plain': 'methods'}, 'Methods paragraph'),
+    'download-csv': () => Download('csv', 'Selvane evidence table.csv', 'text/csv;charset=utf-8',
+                                   'CSV file'),
+    'download-svg': () => Download('svg', 'Selvane chart.svg', 'image/svg+xml', 'Chart'),
+  };
+  for (const [id, act] of Object.entries(exports)) {
+    document.getElementById(id).addEventListener('click', act);
+  }
+
+  scaleChooser.addEventListener('change', () => Change({kind: 'scale', key: scaleChooser.value}));
+  levelChooser.addEventListener('change',
+      () => Change({kind: 'level', level: Number(levelChooser.value)}));
+  priorTable.addEventListener('input', (event) => ChangePrior(event.target));
+  document.getElementById('equal-priors').addEventListener('click',
+      () => Change({kind: 'equal-priors'}));
+  showAllButton.addEventListener('click', ShowAll);
+  paste.addEventListener('paste', Pasted);
+  paste.addEventListener('input', Typed);
+  document.getElementById('open-table').addEventListener('click', () => tableFileInput.click());
+  tableFileInput.addEventListener('change', () => {
+    const file = tableFileInput.files[0];
+    tableFileInput.value = '';
+    if (file) {
+      Read({file, name: file.name});
+    }
+  });
+
+  analysis.Listen({
+    ready: FillChoosers,
+    // The new worker's module holds no table: it reads the one shown again, and says why.
+    replaced: (detail) => {
+      if (table.read) {
+        Read({...table.read, after: detail || 'the worker stopped'});
+      }
+    },
+  });
+
+  // A status line under the box, for what the page did with something given to the table.
+  function Say(text) {
+    tableStatus.textContent = text;
+  }
+
+  return {Read, Say};
+})();

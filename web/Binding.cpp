@@ -45,7 +45,7 @@ const char* KindName(PageStep::Kind kind)
 // The request: {count, file, folder, date, time, results}, where `file` is the chosen file's
 // or dropped folder's name, or null while the page only asks whether to open its file chooser.
 // A run that reads a file waits for the page's slices of it, so then the page gets a promise.
-val RunForPage(val from)
+val RunForPage(const val& from)
 {
     const val file = from["file"];
     PageRequest request{
@@ -195,7 +195,7 @@ std::string Changed(const std::optional<std::string>& problem, double rows)
 // The request: {folder, count, rows}, where `folder` is a dropped folder's name or null for
 // the page's file or pasted text, which the reading asks for a slice at a time, so that the
 // page then gets a promise. {"view": ...} with the new table, or {"problems": [...]}.
-std::string ReadTableForPage(val from)
+std::string ReadTableForPage(const val& from)
 {
     const val folder = from["folder"];
     const std::vector<std::string> problems = LoadPageTable(

@@ -4,11 +4,20 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace selvane {
 
 class StreamLineSource;
+
+// How the BICs of the data were written. Selvane's BIC is −2 log L + k ln n, lower is better;
+// mclust writes its negation, 2 log L − k ln n, higher is better.
+enum class BicConvention {
+    Unstated,       // lower is better, but data that looks like mclust's is refused
+    LowerIsBetter,  // --bic-convention lower-is-better
+    HigherIsBetter, // --bic-convention higher-is-better: each value is negated on reading
+};
 
 struct ReadOptions {
     // The number of models the user expects, where one was given: a file that holds
@@ -17,6 +26,11 @@ struct ReadOptions {
     // Past this many models the data is refused rather than read on without end, as a
     // program that never stops writing would have it read.
     std::size_t modelLimit = 10'000'000;
+    // The headers of the columns that hold the BICs and the names, where the data leaves the
+    // choice open (--bic-column, --name-column); matched as the header is written.
+    std::optional<std::string> bicColumn;
+    std::optional<std::string> nameColumn;
+    BicConvention convention = BicConvention::Unstated;
 };
 
 // The careful reader: the models of a whole table, however it came to be written, with

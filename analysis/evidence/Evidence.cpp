@@ -238,15 +238,84 @@ double EvidenceTable::LogPrior(std::size_t position) const
     if (!PriorsGiven()) {
         return m_logEqualPrior;
     }
-    return std::log(m_priors[position] / m_largestPrior) - m_logPriorSum;
+    // The logarithms apart: a weight far below the largest would divide to a false 0.
+    return std::log(m_priors[position]) - std::log(m_largestPrior) - m_logPriorSum;
 }
+
+namespace {
+
+// The value of a column that not every table has, where the data gives one for the model.
+std::optional<double> Known(const std::vector<double>& column, std::size_t position)
+{
+    if (column.empty() || std::isnan(column[position])) {
+        return std::nullopt;
+    }
+    return column[position];
+}
+
+// −2 log L + k × `perParameter`, where log L and k are known and the sum is a number.
+std::optional<double> Penalised(std::optional<double> logLikelihood, std::optional<double> k,
+                                double perParameter)
+{
+    if (!logLikelihood || !k) {
+        return std::nullopt;
+    }
+    const double value = -2.0 * *logLikelihood + *k * perParameter;
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
 
 std::optional<double> EvidenceTable::Parameters(std::size_t position) const
 {
-    if (m_table->parameters.empty()) {
+    return Known(m_table->parameters, position);
+}
+
+std::optional<double> EvidenceTable::SampleSize(std::size_t position) const
+{
+    return Known(m_table->sampleSizes, position);
+}
+
+std::optional<double> EvidenceTable::LogLikelihood(std::size_t position) const
+{
+    return Known(m_table->logLikelihoods, position);
+}
+
+std::optional<double> EvidenceTable::Classes(std::size_t position) const
+{
+    return Known(m_table->classes, position);
+}
+
+std::optional<double> EvidenceTable::Entropy(std::size_t position) const
+{
+    return Known(m_table->entropies, position);
+}
+
+bool EvidenceTable::SabicGiven(std::size_t position) const
+{
+    return Known(m_table->sabics, position).has_value();
+}
+
+std::optional<double> EvidenceTable::Sabic(std::size_t position) const
+{
+    if (const std::optional<double> given = Known(m_table->sabics, position)) {
+        return given;
+    }
+    const std::optional<double> n = SampleSize(position);
+    // Without a positive n there is no logarithm to take.
+    if (!n || !(*n > 0.0)) {
         return std::nullopt;
     }
-    return m_table->parameters[position];
+    return Penalised(LogLikelihood(position), Parameters(position), std::log((*n + 2.0) / 24.0));
+}
+
+std::optional<double> EvidenceTable::Caic(std::size_t position) const
+{
+    const std::optional<double> n = SampleSize(position);
+    if (!n || !(*n > 0.0)) {
+        return std::nullopt;
+    }
+    return Penalised(LogLikelihood(position), Parameters(position), std::log(*n) + 1.0);
 }
 
 EvidenceRow EvidenceTable::ByRank(std::size_t rank) const
@@ -267,6 +336,7 @@ EvidenceRow EvidenceTable::Row(std::size_t rankIndex, std::size_t position) cons
     row.deltaBic = DeltaBic(position);
     const double logPrior = LogPrior(position);
     row.prior = std::exp(logPrior);
+    row.log10Prior = logPrior / std::numbers::ln10;
     const double logPosterior = logPrior - row.deltaBic / 2.0 - m_logNormaliser;
     row.posterior = std::exp(logPosterior);
     row.log10Posterior = logPosterior / std::numbers::ln10;

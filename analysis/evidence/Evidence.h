@@ -58,7 +58,8 @@ struct EvidenceRow {
     std::size_t model = 0; // its position in the data, from 0
     std::size_t rank = 0;  // 1 for the most probable model
     double deltaBic = 0.0;
-    double prior = 0.0;
+    double prior = 0.0; // 0 where it is too small for a double
+    double log10Prior = 0.0;
     double posterior = 0.0; // 0 where it is too small for a double
     double log10Posterior = 0.0;
     double cumulativePosterior = 0.0;
@@ -95,6 +96,17 @@ public:
     const ModelRow& Model(std::size_t position) const { return m_table->models[position]; }
     // The number of parameters of the model at `position`, where the data gives them.
     std::optional<double> Parameters(std::size_t position) const;
+    // The fit beside the BIC of the model at `position`, where the data gives it.
+    std::optional<double> SampleSize(std::size_t position) const;
+    std::optional<double> LogLikelihood(std::size_t position) const;
+    std::optional<double> Classes(std::size_t position) const;
+    std::optional<double> Entropy(std::size_t position) const;
+    // The sample-size adjusted BIC, as given or else −2 log L + k ln((n + 2) / 24), and the
+    // consistent AIC, −2 log L + k (ln n + 1), where log L, k and n are known. Descriptive
+    // only: the posteriors and Bayes factors rest on the BIC alone.
+    std::optional<double> Sabic(std::size_t position) const;
+    bool SabicGiven(std::size_t position) const; // as read, not computed
+    std::optional<double> Caic(std::size_t position) const;
     // The prior weights the table was computed with; empty for equal priors.
     const PriorWeights& Priors() const { return m_priors; }
     bool PriorsGiven() const { return !m_priors.empty(); }

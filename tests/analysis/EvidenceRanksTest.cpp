@@ -4,6 +4,7 @@
 #include "analysis/evidence/Evidence.h"
 #include "analysis/formats/EvidenceFormats.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <variant>
@@ -79,6 +80,19 @@ TEST(EvidenceRanksTest, TiesAreFoundWhereUnequalPriorsPullThemApart)
     EXPECT_EQ(Readable(table, table.ByRank(3)).rank, "3=");
     EXPECT_NE(EvidenceText(table, TableFormat::Text).find("= marks 2 models tied"),
               std::string::npos);
+}
+
+TEST(EvidenceRanksTest, PriorsFarApartStayExactInLogSpace)
+{
+    // Divided by the largest first, the smallest weight would be a false 0.
+    const EvidenceTable table = Table({0, 1380, 5, 1382}, {1e-300, 1e300, 1, 1e300});
+    const EvidenceRow a = table.ByPosition(0);
+    EXPECT_NEAR(a.log10Prior, -300 - std::log10(2e300), 1e-9);
+    EXPECT_TRUE(std::isfinite(a.log10Posterior));
+    EXPECT_EQ(Readable(table, a).prior, "5.0e-601");
+    for (std::size_t k = 1; k <= table.Size(); ++k) {
+        EXPECT_TRUE(std::isfinite(table.ByRank(k).log10Posterior)) << k;
+    }
 }
 
 TEST(EvidenceRanksTest, TheTableKeepsWhatItWasComputedFrom)

@@ -86,7 +86,7 @@ ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
     readable.parameters = parameters ? ShortestDecimal(*parameters) : std::string();
     readable.bic = ShortestDecimal(model.bic + 0.0); // a BIC of -0 is 0 to a reader
     readable.deltaBic = DeltaText(row.deltaBic);
-    readable.prior = forms::ProbabilityText(row.prior, [&] { return std::log10(row.prior); });
+    readable.prior = forms::ProbabilityText(row.prior, [&] { return row.log10Prior; });
     readable.posterior = forms::ProbabilityText(row.posterior, [&] { return row.log10Posterior; });
     readable.cumulative = forms::ProbabilityText(
         row.cumulativePosterior, [&] { return std::log10(row.cumulativePosterior); });

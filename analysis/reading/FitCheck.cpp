@@ -29,7 +29,7 @@ bool Known(double value)
 
 // Nothing when `given` is within the rounding of itself and of log L of `computed`.
 std::optional<std::string> Contradiction(std::string_view what, double given, double computed,
-                                         std::string_view formula, std::string parts,
+                                         std::string_view formula, const std::string& parts,
                                          double halfUnit)
 {
     // Twice the rounding of log L, once that of the value itself, and a little for the

@@ -116,7 +116,10 @@ std::string NameFromFile(std::string_view fileName)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(TrimBlanks(text)) + "\"";
+    std::string quoted = "\"";
+    quoted += TrimBlanks(text);
+    quoted += '"';
+    return quoted;
 }
 
 enum class Section {

@@ -393,20 +393,20 @@ class WorkerFailureTest(PageTestCase):
         worker_dies = ("() => () => { setTimeout(() => { throw new Error('deliberate failure'); });"
                        "  return new Promise(() => {}); }")
         models = "".join(f"model_{i}\t{1000 + i}\n" for i in range(150))
-        for name, change_rows, status in [
-                ("the module refuses the rows once", refuses_once,
+        for name, change_rows, status_id, status in [
+                ("the module refuses the rows once", refuses_once, "rows-status",
                  "The other 50 models could not be shown: deliberate failure"),
                 ("the worker stops, and a new one reads the table again", worker_dies,
-                 'The table of 150 models in "models.txt", read again after the analysis stopped '
-                 "with an error: ")]:
+                 "table-status", 'The table of 150 models in "models.txt", read again after the '
+                 "analysis stopped with an error: ")]:
             with self.subTest(name):
                 self.page.open(self.copy_of_page(self.with_module(change_rows, "moreRows")))
                 self.page.drop(self.write("models.txt", models))
                 self.assertEqual(self.page.wait_for_table(), 'The table of 150 models in "models.txt".')
                 self.page.element("show-all").click()
                 self.page.wait(lambda: self.page.script(
-                    "return document.getElementById('table-status').textContent").startswith(status),
-                               "the reason the rows are not shown")
+                    "return document.getElementById(arguments[0]).textContent",
+                    status_id).startswith(status), "the reason the rows are not shown")
                 self.page.wait_for_table()
                 self.assertEqual(len(self.page.table_rows()), 101)
                 self.assertTrue(self.page.element("show-all").is_displayed())
@@ -416,6 +416,8 @@ class WorkerFailureTest(PageTestCase):
                     self.page.element("show-all").click()
                     self.page.wait(lambda: len(self.page.table_rows()) == 151, "every row")
                     self.assertFalse(self.page.element("show-all").is_displayed())
+                    self.assertEqual(self.page.script(
+                        "return document.getElementById('rows-status').textContent"), "")
 
 
 class ConventionsTest(PageTestCase):

@@ -19,6 +19,7 @@ const workbench = (() => {
   const scaleChooser = document.getElementById('scale');
   const levelChooser = document.getElementById('level');
   const showAllButton = document.getElementById('show-all');
+  const rowsStatus = document.getElementById('rows-status');
   const priorTable = document.getElementById('prior-table');
   const priorError = document.getElementById('prior-error');
   const exportStatus = document.getElementById('export-status');
@@ -185,6 +186,7 @@ const workbench = (() => {
     const more = view.size - Math.min(view.size, table.shownRows);
     showAllButton.hidden = more === 0;
     showAllButton.textContent = `Show all ${view.size} models`;
+    rowsStatus.textContent = '';
     document.getElementById('footnotes').replaceChildren(
         ...view.footnotes.map((text) => Cell('p', text)));
     const notes = document.getElementById('notes');
@@ -313,13 +315,14 @@ const workbench = (() => {
     }
   }
 
-  // "Show all": the rest of the rows, asked for first; the button stays, and the status says
-  // why, where they cannot come.
+  // "Show all": the rest of the rows, asked for first; the button stays, and the words beside it
+  // say why, where they cannot come.
   async function ShowAll() {
     if (table.askingRows) {
       return;
     }
     table.askingRows = true;
+    rowsStatus.textContent = '';
     const from = table.shownRows;
     const change = table.latestChange;
     let more;
@@ -335,7 +338,7 @@ const workbench = (() => {
       return;
     }
     if (more.error) {
-      tableStatus.textContent =
+      rowsStatus.textContent =
           `The other ${table.size - from} models could not be shown: ${more.error}`;
       return;
     }

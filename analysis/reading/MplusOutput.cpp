@@ -250,14 +250,18 @@ private:
     // What may stand anywhere after the input: warnings, errors and the closing lines.
     void Landmark(std::string_view text, std::size_t number)
     {
-        if (Contains(text, "THE BEST LOGLIKELIHOOD VALUE WAS NOT REPLICATED")) {
+        // The estimation's own warnings stand before its fit; after it, those of the runs
+        // that TECH11 and TECH14 make for other numbers of classes are not the model's.
+        const bool estimation = m_seen.fit == 0;
+        if (estimation && Contains(text, "THE BEST LOGLIKELIHOOD VALUE WAS NOT REPLICATED")) {
             m_lines.Note(
                 number, NoteKind::LocalMaximum,
                 "Mplus warns that the best log-likelihood was not replicated: the solution may "
                 "be a local maximum, and its BIC too large. Run it again with more random "
                 "starts (STARTS).",
                 true, false);
-        } else if (Contains(text, "DID NOT TERMINATE NORMALLY") && m_seen.notTerminated == 0) {
+        } else if (estimation && Contains(text, "DID NOT TERMINATE NORMALLY") &&
+                   m_seen.notTerminated == 0) {
             m_seen.notTerminated = number;
             m_seen.notTerminatedText = text;
         } else if (StartsWith(text, "*** ERROR") && m_seen.error == 0) {

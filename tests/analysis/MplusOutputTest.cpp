@@ -241,6 +241,22 @@ TEST(MplusOutput, TakesNothingFromTheFitOfAPart)
     EXPECT_EQ(table.parameters, std::vector<double>{20});
 }
 
+// TECH14 fits the model with one class fewer to bootstrap data; its troubles are not the
+// model's.
+TEST(MplusOutput, TakesNoWarningOfTheRunsAfterTheFit)
+{
+    const std::string withTech14 =
+        Replaced(Fixture("lca-2-classes.out"), "     Beginning Time:",
+                 "TECHNICAL 14 OUTPUT\n\n"
+                 "     THE BEST LOGLIKELIHOOD VALUE WAS NOT REPLICATED IN 2 OF 5 DRAWS\n"
+                 "     THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY IN 1 DRAW\n\n"
+                 "     Beginning Time:");
+    const ModelTable table = ReadText(withTech14, "lca2.out");
+    ASSERT_EQ(table.models.size(), 1u);
+    EXPECT_TRUE(std::none_of(table.notes.begin(), table.notes.end(),
+                             [](const ReadNote& note) { return note.doubt; }));
+}
+
 TEST(MplusOutput, NamesTheFileWhereThereIsNoTitleAfterItsFolders)
 {
     const std::string untitled =

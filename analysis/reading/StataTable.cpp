@@ -140,6 +140,12 @@ std::size_t ColumnIndex(const std::vector<std::string>& columns, std::string_vie
     return static_cast<std::size_t>(found - columns.begin());
 }
 
+// The column of n: "N", or "Obs" before Stata 15.
+bool IsSampleSize(const std::string& column)
+{
+    return column == "N" || column == "Obs";
+}
+
 // The table as one block: the later blocks' columns joined to the first's, model by model.
 struct Joined {
     std::vector<std::string> columns;
@@ -307,7 +313,7 @@ std::optional<Mark> StataReader::ChooseMark(const Joined& joined)
     bool allComma = true;
     bool anyComma = false;
     for (std::size_t c = 0; c < joined.columns.size(); ++c) {
-        if (joined.columns[c] == "N") {
+        if (IsSampleSize(joined.columns[c])) {
             continue;
         }
         for (const Row& row : joined.rows) {
@@ -334,7 +340,7 @@ std::optional<Mark> StataReader::ChooseMark(const Joined& joined)
     }
     for (std::size_t c = 0; c < joined.columns.size(); ++c) {
         for (const Row& row : joined.rows) {
-            if (joined.columns[c] != "N" && !CellValue(row.cells[c], Mark::Point) &&
+            if (!IsSampleSize(joined.columns[c]) && !CellValue(row.cells[c], Mark::Point) &&
                 !CellValue(row.cells[c], Mark::Comma)) {
                 m_lines.Problem(row.line, "the " + joined.columns[c] + " \"" + row.cells[c] +
                                               "\" is not a number.");
@@ -376,7 +382,9 @@ void StataReader::Finish()
 bool StataReader::AddModels(const Joined& joined, Mark mark)
 {
     const std::size_t bic = ColumnIndex(joined.columns, "BIC");
-    const std::size_t n = ColumnIndex(joined.columns, "N");
+    const std::size_t n = static_cast<std::size_t>(
+        std::find_if(joined.columns.begin(), joined.columns.end(), IsSampleSize) -
+        joined.columns.begin());
     const std::size_t df = ColumnIndex(joined.columns, "df");
     const std::size_t ll = ColumnIndex(joined.columns, "ll(model)");
     const std::size_t none = joined.columns.size();
@@ -388,7 +396,8 @@ bool StataReader::AddModels(const Joined& joined, Mark mark)
         const double size = value(n);
         if (n != none && (!CellValue(row.cells[n], mark) ||
                           (!std::isnan(size) && (size < 1 || size != std::floor(size))))) {
-            m_lines.Problem(row.line, "N " + row.cells[n] + " is not a number of observations.");
+            m_lines.Problem(row.line, joined.columns[n] + " " + row.cells[n] +
+                                          " is not a number of observations.");
             return false;
         }
         if (std::isnan(value(bic))) {

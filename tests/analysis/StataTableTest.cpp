@@ -174,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(
                   .n = {1234},
                   .logLik = {-2871.406},
                   .notes = {NoteKind::DecimalComma}},
+        StataCase{.name = "obs_of_stata_before_15",
+                  .text = Replaced(Table("           . |     74   -234.3943   -195.2398      3     "
+                                         "396.4796    403.3918\n"),
+                                   "          N", "        Obs") +
+                          "               Note:  N=Obs used in calculating BIC; see [R] BIC "
+                          "note\n",
+                  .models = {"Model 1"},
+                  .bics = {403.3918},
+                  .lines = {4},
+                  .parameters = {3},
+                  .n = {74},
+                  .logLik = {-195.2398},
+                  .notes = {NoteKind::GeneratedNames}},
         // Every value reads as well with a thousands separator as with a decimal comma.
         StataCase{.name = "commas_that_could_be_either",
                   .text = Table("a | 74 . -195,240 3 396,480 403,392\n"),
@@ -202,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
             .text = Replaced(Table("a | 74 . -195.2398 3 396.4796 403.3918\n"), " BIC\n", "CAIC\n"),
             .problemLine = 2,
             .problemPart = "no BIC column"},
+        StataCase{.name = "n_that_is_no_count",
+                  .text = Table("a | 74.5 . -195.2398 3 396.4796 403.3918\n"),
+                  .problemLine = 4,
+                  .problemPart = "N 74.5 is not a number of observations"},
         StataCase{.name = "a_missing_bic",
                   .text = Table("a | 74 . -195.2398 3 396.4796 .\n"),
                   .problemLine = 4,

@@ -517,16 +517,14 @@ void MplusReader::AddModel()
 
 bool LooksLikeMplusOutput(std::string_view head)
 {
-    std::size_t lines = 0;
-    for (std::size_t at = 0; at < head.size() && lines < kHeadLines; ++lines) {
-        const std::size_t end = std::min(head.find_first_of("\r\n", at), head.size());
-        const std::string_view text = TrimBlanks(head.substr(at, end - at));
-        if (text.starts_with("Mplus VERSION") || text == "INPUT INSTRUCTIONS") {
-            return true;
-        }
-        at = end + 1;
-    }
-    return false;
+    const std::vector<std::string_view> lines = HeadLines(head);
+    return std::any_of(lines.begin(),
+                       lines.begin() +
+                           static_cast<std::ptrdiff_t>(std::min(lines.size(), kHeadLines)),
+                       [](std::string_view line) {
+                           const std::string_view text = TrimBlanks(line);
+                           return text.starts_with("Mplus VERSION") || text == "INPUT INSTRUCTIONS";
+                       });
 }
 
 ModelTable ReadMplusOutput(StreamLineSource& lines, std::string_view fileName)

@@ -75,6 +75,20 @@ bool OutputLines::Next(std::string& line)
     return true;
 }
 
+std::vector<std::string_view> HeadLines(std::string_view head)
+{
+    if (head.starts_with("\xEF\xBB\xBF")) {
+        head.remove_prefix(3);
+    }
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < head.size();) {
+        const std::size_t end = std::min(head.find_first_of("\r\n", at), head.size());
+        lines.push_back(head.substr(at, end - at));
+        at = head.substr(end).starts_with("\r\n") ? end + 2 : end + 1;
+    }
+    return lines;
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t\f");

@@ -42,6 +42,10 @@ private:
     bool m_stopped = false;
 };
 
+// The lines of `head`, the start of a file, without a byte-order mark and line ends: for the
+// tests that tell one kind of output from another before it is read.
+std::vector<std::string_view> HeadLines(std::string_view head);
+
 // `text` without the blanks (spaces, tabs) at either end.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -446,13 +446,10 @@ bool LooksLikeStataTable(std::string_view head)
 {
     bool header = false;
     bool crossedRule = false;
-    for (std::size_t at = 0; at < head.size();) {
-        const std::size_t end = std::min(head.find_first_of("\r\n", at), head.size());
-        const std::string_view line = head.substr(at, end - at);
+    for (const std::string_view line : HeadLines(head)) {
         bool crossed = false;
         header = header || HeaderColumns(line).has_value();
         crossedRule = crossedRule || (IsRule(line, &crossed) && crossed);
-        at = end + 1;
     }
     return header && crossedRule;
 }

@@ -293,6 +293,7 @@ TEST(MplusOutput, KnowsItsOutputsFromTheirHead)
 {
     EXPECT_TRUE(LooksLikeMplusOutput(Fixture("lca-2-classes.out").substr(0, 4096)));
     EXPECT_TRUE(LooksLikeMplusOutput("\r\nINPUT INSTRUCTIONS\r\n\r\n  TITLE: x\r\n"));
+    EXPECT_TRUE(LooksLikeMplusOutput("\xEF\xBB\xBFMplus VERSION 8.10\n"));
     EXPECT_FALSE(LooksLikeMplusOutput(Fixture("other-program.out")));
     EXPECT_FALSE(LooksLikeMplusOutput("model,BIC\nm1,100\n"));
 }

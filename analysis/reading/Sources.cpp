@@ -1,0 +1,427 @@
+#include "analysis/reading/Sources.h"
+
+#include "analysis/reading/MplusOutput.h"
+#include "analysis/reading/StataTable.h"
+#include "analysis/reading/TableReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <streambuf>
+#include <utility>
+
+namespace selvane {
+
+namespace {
+
+// Enough of a source to tell its format: Mplus's banner and Stata's header stand near the top.
+constexpr std::size_t kHeadBytes = std::size_t{8} * 1024;
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// The lines of a source as a byte stream again, each ended by LF: the head is taken first to
+// look at, and nothing taken is lost to the reader that follows. Line ends, a byte-order mark
+// and invalid UTF-8 were settled by `source`; a line it cut stays cut, and an input error
+// stays an input error, so that the reader words both as it would have.
+class ReplayedLines final : public std::streambuf {
+public:
+    explicit ReplayedLines(StreamLineSource& source) : m_source(source) {}
+
+    std::string_view TakeHead()
+    {
+        while (m_buffer.size() < kHeadBytes && TakeLine()) {
+        }
+        return m_buffer;
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() != nullptr && gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        if (m_headGiven) {
+            m_buffer.clear();
+            while (m_buffer.size() < StreamLineSource::kChunkBytes && TakeLine()) {
+            }
+        }
+        m_headGiven = true;
+        if (m_buffer.empty()) {
+            if (m_failed) {
+                // The stream that reads from here turns this into its bad state.
+                throw std::runtime_error("the data could not be read to the end");
+            }
+            return traits_type::eof();
+        }
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    bool TakeLine()
+    {
+        if (m_failed || m_source.AtEnd()) {
+            m_failed = m_failed || m_source.ReadFailed();
+            return false;
+        }
+        m_source.NextLine(m_line);
+        if (m_source.ReadFailed()) {
+            m_failed = true;
+            return false;
+        }
+        m_buffer += m_line;
+        if (m_source.LastLineCut()) {
+            // One byte past the head, so that the reader's own source cuts the line too.
+            m_buffer += ' ';
+        }
+        m_buffer += '\n';
+        return true;
+    }
+
+    StreamLineSource& m_source;
+    std::string m_buffer;
+    std::string m_line;
+    bool m_headGiven = false;
+    bool m_failed = false;
+};
+
+bool HasNote(const ModelTable& table, NoteKind kind)
+{
+    return std::any_of(table.notes.begin(), table.notes.end(),
+                       [kind](const ReadNote& note) { return note.kind == kind; });
+}
+
+ModelTable ReadAs(SourceFormat format, StreamLineSource& lines, std::string_view fileName,
+                  const ReadOptions& options)
+{
+    switch (format) {
+    case SourceFormat::MplusOutput:
+        return ReadMplusOutput(lines, fileName);
+    case SourceFormat::StataTable:
+        return ReadStataTable(lines, fileName);
+    case SourceFormat::Table:
+        break;
+    }
+    return ReadCarefully(lines, options);
+}
+
+// Among several sources, which were read as plain tables: beside outputs of other programs,
+// the reader's choice is worth a word. Alone, a table is what everyone expects.
+void NoteTableSource(ModelTable& table, const std::string& name)
+{
+    if (HasNote(table, NoteKind::Source)) {
+        return;
+    }
+    ReadNote note{1, NoteKind::Source,
+                  "the data is read as a table: it is neither an Mplus output nor a Stata "
+                  "table."};
+    note.routine = true;
+    note.file = name;
+    table.notes.insert(table.notes.begin(), std::move(note));
+}
+
+void MarkFile(ModelTable& table, const std::string& name)
+{
+    for (ReadNote& note : table.notes) {
+        if (note.file.empty()) {
+            note.file = name;
+        }
+    }
+    for (ReadProblem& problem : table.problems) {
+        if (problem.file.empty()) {
+            problem.file = name;
+        }
+    }
+}
+
+// A source's models and the format they were read as.
+struct Read {
+    ModelTable table;
+    SourceFormat format = SourceFormat::Table;
+};
+
+Read ReadFrom(StreamLineSource& lines, std::string_view fileName, const ReadOptions& options,
+              std::optional<SourceFormat> known = std::nullopt)
+{
+    if (known) {
+        return {ReadAs(*known, lines, fileName, options), *known};
+    }
+    ReplayedLines replayed(lines);
+    const SourceFormat format = FormatOfHead(replayed.TakeHead());
+    std::istream stream(&replayed);
+    StreamLineSource again(stream);
+    return {ReadAs(format, again, fileName, options), format};
+}
+
+Read ReadNamed(const NamedSource& source, const SourceOpener& open, const ReadOptions& options)
+{
+    const std::string& name = source.name;
+    OpenedLines opened = open(name);
+    if (auto* problem = std::get_if<FileProblem>(&opened)) {
+        // The opener's words name the file already.
+        Read read;
+        read.table.problems.push_back({0, std::move(problem->message)});
+        return read;
+    }
+    Read read = ReadFrom(*std::get<std::unique_ptr<StreamLineSource>>(opened), name, options,
+                         source.format);
+    MarkFile(read.table, name);
+    return read;
+}
+
+using Column = std::vector<double> ModelTable::*;
+
+constexpr Column kFitColumns[] = {&ModelTable::parameters,     &ModelTable::sampleSizes,
+                                  &ModelTable::logLikelihoods, &ModelTable::sabics,
+                                  &ModelTable::classes,        &ModelTable::entropies};
+
+// Where some sources have priors and others not, the problem that the reader gives a table
+// with a prior missing; nothing otherwise.
+std::optional<ReadProblem> PriorGap(const std::vector<Read>& reads,
+                                    const std::vector<std::string>& names)
+{
+    const auto hasPriors = [](const Read& read) {
+        return !read.table.priors.empty();
+    };
+    const auto with = std::find_if(reads.begin(), reads.end(), hasPriors);
+    const auto without = std::find_if_not(reads.begin(), reads.end(), hasPriors);
+    if (with == reads.end() || without == reads.end()) {
+        return std::nullopt;
+    }
+    return ReadProblem{0,
+                       "the models have no prior, but those of \"" +
+                           names[static_cast<std::size_t>(with - reads.begin())] +
+                           "\" have: give every model a prior, or none.",
+                       names[static_cast<std::size_t>(without - reads.begin())]};
+}
+
+// The models of every source in order, with their notes; a column that some sources lack
+// holds NaN for their models.
+ModelTable Joined(const std::vector<Read>& reads, const std::vector<std::string>& names)
+{
+    ModelTable joined;
+    joined.separator = reads.front().table.separator;
+    joined.source = reads.front().table.source;
+    for (const Column column : kFitColumns) {
+        std::vector<double>& values = joined.*column;
+        const bool given = std::any_of(reads.begin(), reads.end(), [column](const Read& read) {
+            return !(read.table.*column).empty();
+        });
+        for (const Read& read : reads) {
+            if (given) {
+                const std::vector<double>& own = read.table.*column;
+                values.insert(values.end(), own.begin(), own.end());
+                values.resize(values.size() + read.table.models.size() - own.size(), kUnknown);
+            }
+        }
+    }
+    for (const Read& read : reads) {
+        const ModelTable& table = read.table;
+        if (table.source != joined.source) {
+            joined.source.clear();
+        }
+        joined.models.insert(joined.models.end(), table.models.begin(), table.models.end());
+        joined.priors.insert(joined.priors.end(), table.priors.begin(), table.priors.end());
+        joined.notes.insert(joined.notes.end(), table.notes.begin(), table.notes.end());
+    }
+    if (std::optional<ReadProblem> gap = PriorGap(reads, names)) {
+        joined.models.clear();
+        joined.priors.clear();
+        joined.problems.push_back(std::move(*gap));
+    }
+    return joined;
+}
+
+std::string FileStem(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of("/\\");
+    std::string stem = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        stem.erase(dot);
+    }
+    return stem;
+}
+
+// Each Mplus model whose name (its TITLE) another Mplus model has too is named after its
+// file: its name without folder and extension, or the whole name where those repeat as well.
+void NameRepeatedTitles(ModelTable& joined, const std::vector<Read>& reads,
+                        const std::vector<std::string>& names)
+{
+    std::map<std::string, int> titles;
+    for (const Read& read : reads) {
+        if (read.format == SourceFormat::MplusOutput) {
+            ++titles[read.table.models.front().name];
+        }
+    }
+    const auto repeated = [&](std::size_t i) {
+        return reads[i].format == SourceFormat::MplusOutput &&
+               titles[reads[i].table.models.front().name] > 1;
+    };
+    std::map<std::string, int> stems;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        stems[FileStem(names[i])] += repeated(i) ? 1 : 0;
+    }
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < reads.size(); position += reads[i].table.models.size(), ++i) {
+        if (!repeated(i)) {
+            continue;
+        }
+        ModelRow& model = joined.models[position];
+        const std::string stem = FileStem(names[i]);
+        const std::string name = stems[stem] < 2 ? stem : names[i];
+        joined.notes.push_back({model.line, NoteKind::SameName,
+                                "the TITLE \"" + model.name +
+                                    "\" is another output's too, so the model is named after "
+                                    "its file: \"" +
+                                    name + "\".",
+                                false, false, names[i]});
+        model.name = name;
+    }
+}
+
+// The first model whose n is known and differs from the first known n.
+std::optional<std::size_t> FirstOtherSampleSize(const ModelTable& table)
+{
+    std::optional<double> first;
+    for (std::size_t i = 0; i < table.sampleSizes.size() && i < table.models.size(); ++i) {
+        const double n = table.sampleSizes[i];
+        if (std::isnan(n)) {
+            continue;
+        }
+        if (first && n != *first) {
+            return i;
+        }
+        first = first.value_or(n);
+    }
+    return std::nullopt;
+}
+
+// The models' names, the first few of them: "m1, m2 and 3 more".
+std::string SomeNames(const std::vector<std::string>& names)
+{
+    constexpr std::size_t kShown = 3;
+    std::string text;
+    const std::size_t shown = names.size() > kShown + 1 ? kShown : names.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += i == 0 ? "" : (i + 1 == shown && shown == names.size() ? " and " : ", ");
+        text += "\"" + names[i] + "\"";
+    }
+    if (shown < names.size()) {
+        text += " and " + std::to_string(names.size() - shown) + " more";
+    }
+    return text;
+}
+
+std::string NumberText(double value)
+{
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+void NoteSampleSizes(ModelTable& table)
+{
+    std::erase_if(table.notes,
+                  [](const ReadNote& note) { return note.kind == NoteKind::SampleSizes; });
+    // Each n with the models fitted to it, in the order the models come.
+    std::vector<std::pair<double, std::vector<std::string>>> groups;
+    for (std::size_t i = 0; i < table.sampleSizes.size() && i < table.models.size(); ++i) {
+        const double n = table.sampleSizes[i];
+        if (std::isnan(n)) {
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [n](const auto& each) { return each.first == n; });
+        if (group == groups.end()) {
+            groups.push_back({n, {}});
+            group = std::prev(groups.end());
+        }
+        group->second.push_back(table.models[i].name);
+    }
+    if (groups.size() < 2) {
+        return;
+    }
+    std::string text = "the models were fitted to different numbers of observations: ";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        text += g == 0 ? "" : "; ";
+        text += "n = " + NumberText(groups[g].first) + " for " + SomeNames(groups[g].second);
+    }
+    text += ". BICs from different samples are not comparable (missing values may have dropped "
+            "rows from some fits).";
+    table.notes.push_back(
+        {table.models[*FirstOtherSampleSize(table)].line, NoteKind::SampleSizes, std::move(text)});
+}
+
+SourceFormat FormatOfHead(std::string_view head)
+{
+    if (LooksLikeMplusOutput(head)) {
+        return SourceFormat::MplusOutput;
+    }
+    if (LooksLikeStataTable(head)) {
+        return SourceFormat::StataTable;
+    }
+    return SourceFormat::Table;
+}
+
+ModelTable ReadSource(StreamLineSource& lines, std::string_view fileName,
+                      const ReadOptions& options)
+{
+    return ReadFrom(lines, fileName, options).table;
+}
+
+ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpener& open,
+                       const ReadOptions& options)
+{
+    if (sources.size() == 1) {
+        return ReadNamed(sources.front(), open, options).table;
+    }
+    std::vector<std::string> names;
+    for (const NamedSource& source : sources) {
+        names.push_back(source.name);
+    }
+    std::vector<Read> reads;
+    for (const NamedSource& source : sources) {
+        const std::string& name = source.name;
+        Read read = ReadNamed(source, open, options);
+        if (!read.table.Usable()) {
+            read.table.models.clear();
+            read.table.problems.push_back(
+                {0,
+                 "none of the " + std::to_string(names.size()) +
+                     " sources is compared without this one: a missing model would change "
+                     "every posterior.",
+                 name});
+            return std::move(read.table);
+        }
+        if (read.format == SourceFormat::Table) {
+            NoteTableSource(read.table, name);
+        }
+        reads.push_back(std::move(read));
+    }
+    ModelTable joined = Joined(reads, names);
+    if (!joined.Usable()) {
+        return joined;
+    }
+    NameRepeatedTitles(joined, reads, names);
+    NoteSampleSizes(joined);
+    if (const std::optional<std::size_t> other = FirstOtherSampleSize(joined)) {
+        // The note stands at the first model with another n, in that model's file.
+        std::size_t source = 0;
+        for (std::size_t before = reads.front().table.models.size(); before <= *other;
+             before += reads[++source].table.models.size()) {
+        }
+        joined.notes.back().file = names[source];
+    }
+    return joined;
+}
+
+} // namespace selvane

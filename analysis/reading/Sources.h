@@ -1,0 +1,61 @@
+#pragma once
+
+#include "analysis/reading/ModelTable.h"
+#include "analysis/text/TextLines.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selvane {
+
+struct ReadOptions;
+
+// The kind of data a source holds, as its head shows it.
+enum class SourceFormat {
+    MplusOutput,
+    StataTable,
+    Table, // anything else: the careful reader's
+};
+
+// The format of data whose first few KB are `head`: an Mplus output or a Stata table where the
+// head shows one, otherwise a table.
+SourceFormat FormatOfHead(std::string_view head);
+
+// One source of any shape (a file, standard input): its head is looked at to pick the format,
+// then the whole is read by that format's reader, named `fileName` in its notes and problems.
+// An output of another program says so in a note of kind Source, and names its own columns;
+// `options` govern the reading of a table.
+ModelTable ReadSource(StreamLineSource& lines, std::string_view fileName,
+                      const ReadOptions& options);
+
+// A source to read among several: a file's name, or "-" for standard input, as the user named
+// it.
+struct NamedSource {
+    std::string name;
+    // The format the source must have, where the way it was found says so (a folder searched
+    // for Mplus outputs): another format is then a problem. Otherwise its head decides.
+    std::optional<SourceFormat> format{};
+};
+
+// The lines of a source named as the user named it, or why it cannot be opened.
+using SourceOpener = std::function<OpenedLines(const std::string& name)>;
+
+// The models of several sources as one table, in the order given, each source opened by
+// `open` only while it is read. Every note and problem names its source's file, and a table
+// among outputs of other programs says in a routine note that it was read as a table. Columns that
+// only some sources give hold NaN for the models of the others; priors are given for every
+// model or for none. Mplus outputs whose titles repeat are named after their files. One
+// source that cannot be read stops the whole, since a missing model would change every
+// posterior: the table then holds no models and that source's problems.
+ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpener& open,
+                       const ReadOptions& options);
+
+// Where the models' numbers of observations (n) differ, a note that names them: BICs from
+// different samples are not comparable. It replaces any such note the table had, so that it
+// can be called again after more models are added.
+void NoteSampleSizes(ModelTable& table);
+
+} // namespace selvane

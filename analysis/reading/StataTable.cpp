@@ -367,7 +367,11 @@ void StataReader::Finish()
     }
     const std::optional<Mark> mark = ChooseMark(*joined);
     if (!mark || !AddModels(*joined, *mark)) {
+        // None of the models read before the row that stopped them.
         m_table.models.clear();
+        m_table.parameters.clear();
+        m_table.sampleSizes.clear();
+        m_table.logLikelihoods.clear();
         return;
     }
     m_table.source = "a Stata table";

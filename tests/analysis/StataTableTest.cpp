@@ -80,6 +80,8 @@ TEST_P(StataTableTest, ReadsTheModelsOrSaysWhyNot)
     const ModelTable table = Read(c.text, "ic.log");
     if (c.models.empty()) {
         test::ExpectRefused(table, "ic.log", c.problemLine, c.problemPart);
+        EXPECT_TRUE(table.parameters.empty() && table.sampleSizes.empty() &&
+                    table.logLikelihoods.empty());
         return;
     }
     for (const ReadProblem& problem : table.problems) {
@@ -219,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                   .text = Table("a | 74.5 . -195.2398 3 396.4796 403.3918\n"),
                   .problemLine = 4,
                   .problemPart = "N 74.5 is not a number of observations"},
+        StataCase{.name = "a_later_row_refused",
+                  .text = Table("a | 74 . -195.2398 3 396.4796 403.3918\n"
+                                "b | 7,40 . -194.1823 4 396.3646 405.5809\n"),
+                  .problemLine = 5,
+                  .problemPart = "N 7,40 is not a number of observations"},
         StataCase{.name = "a_missing_bic",
                   .text = Table("a | 74 . -195.2398 3 396.4796 .\n"),
                   .problemLine = 4,

@@ -1,6 +1,12 @@
 #include "analysis/reading/TableReader.h"
 
+#include "analysis/reading/ColumnPlan.h"
+#include "analysis/reading/ColumnRoles.h"
 #include "analysis/reading/Fields.h"
+#include "analysis/reading/FitCheck.h"
+#include "analysis/reading/NonRows.h"
+#include "analysis/reading/Prints.h"
+#include "analysis/reading/Sources.h"
 #include "analysis/run/ModelFile.h"
 #include "analysis/text/DecimalText.h"
 #include "analysis/text/TextLines.h"
@@ -8,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -20,7 +28,6 @@ namespace selvane {
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Lines looked at before the separator, the header and the columns are settled.
 constexpr std::size_t kSampleLines = 50;
 // After this many problems the reader stops: the data is not what it should be.
@@ -50,28 +57,6 @@ bool SameLetters(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-// Columns a header may name whose values are numbers, never the models' names.
-enum class Column { Bic, Aic, Aicc, Df, K, LogLik, Prior, Other };
-
-Column ColumnNamed(std::string_view name)
-{
-    static constexpr std::array<std::pair<std::string_view, Column>, 7> kKnown = {{
-        {"BIC", Column::Bic},
-        {"AIC", Column::Aic},
-        {"AICc", Column::Aicc},
-        {"df", Column::Df},
-        {"k", Column::K},
-        {"logLik", Column::LogLik},
-        {"prior", Column::Prior},
-    }};
-    for (const auto& [known, column] : kKnown) {
-        if (SameLetters(name, known)) {
-            return column;
-        }
-    }
-    return Column::Other;
 }
 
 std::string SeparatorWord(Separator separator, bool plural)
@@ -106,20 +91,12 @@ bool CommaNumber(std::string_view field)
     return field.find(',') != std::string_view::npos && NumberLike(field);
 }
 
-struct Line {
-    std::string text;
-    std::size_t number = 0;
-};
-
 // How the table is laid out, settled from its first lines.
 struct Layout {
     Separator separator = Separator::Comma;
     std::size_t headerLine = 0; // 0: none
-    std::size_t nameColumn = 0; // kNone: the models are given names
-    std::size_t bicColumn = 1;
-    std::size_t parameterColumn = kNone;
-    std::size_t priorColumn = kNone;
-    std::size_t fieldsNeeded = 2;
+    ColumnPlan plan;
+    bool aligned = false; // a print whose values stand under their headers
 };
 
 enum class DecimalMark { Unknown, Point, Comma };
@@ -153,7 +130,17 @@ public:
             Problem(0, "the data holds no models: it is empty or blank.");
             return Finish();
         }
-        if (!InferLayout(sample)) {
+        if (!DelimitedHeader(sample)) {
+            std::vector<ReadNote> notes;
+            std::vector<ReadProblem> problems;
+            if (ReadPrint(sample, notes, problems)) {
+                return ReadPrinted(std::move(sample));
+            }
+            if (!InferLayout(sample)) {
+                return Finish();
+            }
+        }
+        if (Stopped()) {
             return Finish();
         }
         for (const Line& model : sample) {
@@ -177,7 +164,191 @@ public:
         return Finish();
     }
 
-private:
+    // A print of R's console, knitr or tibble, read whole: such prints are short.
+    ModelTable ReadPrinted(std::vector<Line> lines)
+    {
+        Line line;
+        while (NextLine(line)) {
+            if (IsBlankLine(line.text)) {
+                m_blanks.Blank(line.number);
+            } else {
+                m_blanks.Text();
+                lines.push_back(line);
+            }
+            if (lines.size() > m_options.modelLimit + kSampleLines) {
+                break;
+            }
+        }
+        if (Stopped()) {
+            return Finish();
+        }
+        std::optional<CellTable> table = ReadPrint(lines, m_table.notes, m_table.problems);
+        lines = {};
+        if (!table || !m_table.problems.empty()) {
+            return Finish();
+        }
+        m_table.separator = Separator::Blanks;
+        m_layout.aligned = true;
+        const std::size_t headerLine = table->headerLine;
+        m_layout.headerLine = headerLine;
+        RoutineNote(headerLine, NoteKind::Source, "read as " + table->shape + ".");
+        RoutineNote(headerLine, NoteKind::Header, "a header, skipped.");
+        if (!Ungrid(*table, headerLine)) {
+            return Finish();
+        }
+        if (table->transposed && table->headers.size() == 2 && table->headers[1].empty()) {
+            // A named vector's print says nothing of what its values are.
+            table->headers[1] = m_options.bicColumn.value_or("BIC");
+            Note(headerLine, NoteKind::Columns,
+                 "a named vector: its values are read as the models' BICs, which no header says.",
+                 true);
+        }
+        if (!Plan(table->headers, table->rows, headerLine)) {
+            return Finish();
+        }
+        for (const CellTable::Row& row : table->rows) {
+            AddModel(row.cells, row.line);
+            if (Stopped()) {
+                break;
+            }
+        }
+        return Finish();
+    }
+
+    // mclust's grid of BICs, a column per model and a row per number of components: each
+    // cell a model, named as mclust names it ("VVV,2"), in the order of the lines.
+    bool Ungrid(CellTable& table, std::size_t line)
+    {
+        const auto mclust = std::count_if(
+            table.headers.begin(), table.headers.end(),
+            [](const std::string& header) { return IsMclustModelName(header) && header != "X"; });
+        if (mclust < 2 || !table.rowNames || table.transposed) {
+            return true;
+        }
+        if (m_options.convention == BicConvention::Unstated) {
+            Problem(line, MclustProblem());
+            return false;
+        }
+        CellTable cells;
+        cells.headers = {"", "BIC"};
+        cells.rowNames = true;
+        for (const CellTable::Row& row : table.rows) {
+            for (std::size_t c = 1; c < row.cells.size() && c < table.headers.size(); ++c) {
+                if (!row.cells[c].empty() && row.cells[c] != "NA") {
+                    cells.rows.push_back(
+                        {row.line, {table.headers[c] + "," + row.cells[0], row.cells[c]}});
+                }
+            }
+        }
+        table = std::move(cells);
+        return true;
+    }
+
+    static std::string MclustProblem()
+    {
+        return "the models are named as mclust names them (EII, VVV, ...), and mclust writes "
+               "its BIC as 2 log L - k ln n, higher is better: give --bic-convention "
+               "higher-is-better to read these as Selvane's BIC, or lower-is-better if they "
+               "were written as -2 log L + k ln n.";
+    }
+
+    bool Plan(const std::vector<std::string>& headers, const std::vector<CellTable::Row>& rows,
+              std::size_t line)
+    {
+        std::vector<std::vector<std::string>> sample;
+        for (std::size_t i = 0; i < rows.size() && i < kSampleLines; ++i) {
+            sample.push_back(rows[i].cells);
+        }
+        auto plan = PlanColumns(headers, sample, line, m_options, m_table.notes);
+        if (auto* problem = std::get_if<ReadProblem>(&plan)) {
+            m_table.problems.push_back(std::move(*problem));
+            return false;
+        }
+        m_layout.plan = std::get<ColumnPlan>(plan);
+        return true;
+    }
+
+    // A header that names a known column (or the one an option names) under a tab,
+    // semicolon or comma, over lines that split as it does: a delimited table, read line by
+    // line. Lines before it that are no rows are skipped.
+    bool DelimitedHeader(const std::vector<Line>& sample)
+    {
+        std::size_t first = 0;
+        bool warnings = false;
+        while (first < sample.size()) {
+            const std::optional<NonRow> kind = NotARow(sample[first].text, warnings);
+            if (!kind) {
+                break;
+            }
+            warnings = *kind == NonRow::Warning;
+            ++first;
+        }
+        if (first + 1 == sample.size()) {
+            for (const Separator separator :
+                 {Separator::Tab, Separator::Semicolon, Separator::Comma}) {
+                if (NamedByHeader(SplitFields(sample[first].text, separator).fields)) {
+                    Problem(sample[first].number,
+                            "a header that names the columns, but no models follow it.");
+                    m_stop = true;
+                    return true;
+                }
+            }
+        }
+        if (first + 1 >= sample.size()) {
+            return false;
+        }
+        for (const Separator separator : {Separator::Tab, Separator::Semicolon, Separator::Comma}) {
+            const FieldList header = SplitFields(sample[first].text, separator);
+            if (header.fields.size() < 2 || !NamedByHeader(header.fields)) {
+                continue;
+            }
+            std::vector<CellTable::Row> rows;
+            bool even = true;
+            for (std::size_t i = first + 1; i < sample.size() && even; ++i) {
+                FieldList fields = SplitFields(sample[i].text, separator);
+                even = fields.fields.size() == header.fields.size() ||
+                       fields.fields.size() == header.fields.size() + 1;
+                rows.push_back({sample[i].number, std::move(fields.fields)});
+            }
+            if (!even) {
+                continue;
+            }
+            for (std::size_t i = 0; i < first; ++i) {
+                m_table.notes.push_back({sample[i].number, NoteKind::NotARow,
+                                         "not a row of the table, skipped.", false, true});
+            }
+            m_layout.separator = separator;
+            m_table.separator = separator;
+            m_layout.headerLine = sample[first].number;
+            m_skipThrough = m_layout.headerLine;
+            if (separator == Separator::Semicolon) {
+                RoutineNote(m_layout.headerLine, NoteKind::FieldSeparator,
+                            "fields are separated by semicolons.");
+            }
+            RoutineNote(m_layout.headerLine, NoteKind::Header, "a header, skipped.");
+            std::vector<std::string> headers = header.fields;
+            // R's console and some writers leave the column of row names without a header.
+            if (rows.front().cells.size() == headers.size() + 1) {
+                headers.insert(headers.begin(), std::string());
+            } else if (!headers.front().empty() &&
+                       MeaningOf(headers.front()).role == ColumnRole::Other &&
+                       headers.front() == "X") {
+                // R's read.csv names an unnamed first column X.
+            }
+            // A header that cannot be planned stops the reading at once.
+            m_stop = !Plan(headers, rows, m_layout.headerLine);
+            return true;
+        }
+        return false;
+    }
+
+    bool NamedByHeader(const std::vector<std::string>& fields) const
+    {
+        return NamesAKnownColumn(fields) ||
+               (m_options.bicColumn &&
+                std::find(fields.begin(), fields.end(), *m_options.bicColumn) != fields.end());
+    }
+
     bool Stopped() const { return m_stop || m_table.problems.size() >= kMostProblems; }
 
     void Problem(std::size_t line, std::string text)
@@ -285,7 +456,9 @@ private:
         return count;
     }
 
-    // The separator, the header and the columns, from the first lines.
+    // A table without a header that names its columns: the name first and the BIC second,
+    // as the window's files are written, with a note that no header says so; or one column
+    // of BICs.
     bool InferLayout(const std::vector<Line>& sample)
     {
         m_layout.separator = ChooseSeparator(sample);
@@ -304,17 +477,6 @@ private:
                             ? "fields are separated by blanks, as R's console prints a table."
                             : "fields are separated by semicolons.");
         }
-        if (m_layout.separator == Separator::Comma) {
-            m_mark = DecimalMark::Point;
-        }
-
-        const std::vector<std::string>& first = split.front().fields;
-        const bool named = std::any_of(first.begin(), first.end(), [](const std::string& field) {
-            return ColumnNamed(field) != Column::Other;
-        });
-        if (named) {
-            return InferFromNamedHeader(sample, split);
-        }
         const std::size_t widest = std::max_element(split.begin(), split.end(),
                                                     [](const FieldList& a, const FieldList& b) {
                                                         return a.fields.size() < b.fields.size();
@@ -323,138 +485,34 @@ private:
         if (widest < 2) {
             return InferOneColumn(sample, split);
         }
-        // A first line whose BIC field is no number, over lines whose BIC fields are.
+        // A first line whose BIC field is no number, over lines whose BIC fields are: a
+        // header that names no column, so nothing says which holds the BIC.
         const auto bicIsNumber = [](const FieldList& line) {
             return line.fields.size() > 1 && NumberLike(line.fields[1]);
         };
         if (sample.size() > 1 && !bicIsNumber(split.front()) &&
             std::all_of(split.begin() + 1, split.end(), bicIsNumber)) {
-            m_layout.headerLine = sample.front().number;
-            Note(m_layout.headerLine, NoteKind::Header,
-                 "a header, skipped: its second field, " +
-                     QuotedHead(first.size() > 1 ? first[1] : std::string()) +
-                     ", is not a number. No column is named BIC, so the BICs are taken from the "
-                     "second column.");
+            Problem(sample.front().number,
+                    "a header that names no column BIC (" + QuotedHead(sample.front().text) +
+                        "): name the column of BIC values \"BIC\", or name it with "
+                        "--bic-column.");
+            return false;
         }
-        const std::size_t firstModel = m_layout.headerLine > 0 ? 1 : 0;
-        for (std::size_t i = firstModel; i < split.size(); ++i) {
+        m_layout.plan.name = 0;
+        m_layout.plan.bic = 1;
+        m_layout.plan.fieldsNeeded = 2;
+        // Routine for the window's own files, but a guess that --strict refuses.
+        m_table.notes.push_back({sample.front().number, NoteKind::Columns,
+                                 "no header: the first field of each line is read as the name "
+                                 "and the second as the BIC, as the window reads them.",
+                                 true, true});
+        for (std::size_t i = 0; i < split.size(); ++i) {
             if (split[i].fields.size() > 2) {
                 Note(sample[i].number, NoteKind::ExtraFields,
                      "the line has " + std::to_string(split[i].fields.size()) +
                          " fields: the first is read as the name and the second as the BIC; the "
                          "rest is ignored.");
                 break;
-            }
-        }
-        return true;
-    }
-
-    bool InferFromNamedHeader(const std::vector<Line>& sample, const std::vector<FieldList>& split)
-    {
-        const std::size_t line = sample.front().number;
-        m_layout.headerLine = line;
-        const std::vector<std::string>& header = split.front().fields;
-        if (sample.size() == 1) {
-            Problem(line, "a header that names the columns, but no models follow it.");
-            return false;
-        }
-        // R's console and some writers leave the column of row names without a header.
-        const std::size_t shift = split[1].fields.size() == header.size() + 1 ? 1 : 0;
-        const std::size_t columns = header.size() + shift;
-        const auto headerOf = [&](std::size_t column) -> std::string_view {
-            return column < shift ? std::string_view() : std::string_view(header[column - shift]);
-        };
-        std::size_t aic = kNone;
-        std::size_t emptyNamed = kNone;
-        m_layout.nameColumn = kNone;
-        m_layout.bicColumn = kNone;
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::string_view name = headerOf(c);
-            switch (ColumnNamed(name)) {
-            case Column::Bic:
-                if (m_layout.bicColumn == kNone) {
-                    m_layout.bicColumn = c;
-                }
-                break;
-            case Column::Aic:
-            case Column::Aicc:
-                if (aic == kNone) {
-                    aic = c;
-                }
-                break;
-            case Column::Df:
-            case Column::K:
-                if (m_layout.parameterColumn == kNone) {
-                    m_layout.parameterColumn = c;
-                }
-                break;
-            case Column::Prior:
-                if (m_layout.priorColumn == kNone) {
-                    m_layout.priorColumn = c;
-                }
-                break;
-            case Column::LogLik:
-                break;
-            case Column::Other:
-                // An empty header is R's column of row names: the names only when no
-                // column is named otherwise.
-                if (name.empty()) {
-                    if (emptyNamed == kNone) {
-                        emptyNamed = c;
-                    }
-                } else if (m_layout.nameColumn == kNone) {
-                    m_layout.nameColumn = c;
-                }
-                break;
-            }
-        }
-        if (m_layout.nameColumn == kNone) {
-            m_layout.nameColumn = emptyNamed;
-        }
-        if (m_layout.bicColumn == kNone) {
-            if (aic != kNone) {
-                Problem(line, "a header with no column named BIC, but with " +
-                                  QuotedHead(headerOf(aic)) + " (column " +
-                                  std::to_string(aic + 1) +
-                                  "). Selvane compares models by their BIC, not their AIC: give "
-                                  "the BIC values, in a column named BIC (in R: BIC(m1, m2)).");
-            } else {
-                Problem(line, "a header with no column named BIC: name the column of BIC "
-                              "values \"BIC\".");
-            }
-            return false;
-        }
-        RoutineNote(line, NoteKind::Header, "a header, skipped.");
-
-        std::string columnsText = "the BIC is column " + std::to_string(m_layout.bicColumn + 1) +
-                                  ", " + QuotedHead(headerOf(m_layout.bicColumn));
-        if (m_layout.nameColumn != kNone) {
-            columnsText += "; the names, column " + std::to_string(m_layout.nameColumn + 1) +
-                           (headerOf(m_layout.nameColumn).empty()
-                                ? std::string(", which has no header")
-                                : ", " + QuotedHead(headerOf(m_layout.nameColumn)));
-        }
-        if (m_layout.parameterColumn != kNone) {
-            columnsText += "; the number of parameters, column " +
-                           std::to_string(m_layout.parameterColumn + 1) + ", " +
-                           QuotedHead(headerOf(m_layout.parameterColumn));
-        }
-        if (m_layout.priorColumn != kNone) {
-            columnsText += "; the prior probabilities, column " +
-                           std::to_string(m_layout.priorColumn + 1) + ", " +
-                           QuotedHead(headerOf(m_layout.priorColumn));
-        }
-        RoutineNote(line, NoteKind::Columns, columnsText + ".");
-        if (m_layout.nameColumn == kNone) {
-            Note(line, NoteKind::GeneratedNames,
-                 "no column holds the models' names: they are named \"Model 1\", \"Model 2\" "
-                 "and so on, in the order of the data.");
-        }
-        m_layout.fieldsNeeded = 0;
-        for (const std::size_t c : {m_layout.nameColumn, m_layout.bicColumn,
-                                    m_layout.parameterColumn, m_layout.priorColumn}) {
-            if (c != kNone) {
-                m_layout.fieldsNeeded = std::max(m_layout.fieldsNeeded, c + 1);
             }
         }
         return true;
@@ -479,9 +537,9 @@ private:
                     "by a tab, a comma or a semicolon.");
             return false;
         }
-        m_layout.nameColumn = kNone;
-        m_layout.bicColumn = 0;
-        m_layout.fieldsNeeded = 1;
+        m_layout.plan.name = kNoColumn;
+        m_layout.plan.bic = 0;
+        m_layout.plan.fieldsNeeded = 1;
         Note(sample[std::min(first, sample.size() - 1)].number, NoteKind::GeneratedNames,
              "one column of numbers: read as the BICs, and the models are named \"Model 1\", "
              "\"Model 2\" and so on, in the order of the data.");
@@ -501,7 +559,7 @@ private:
         FieldList fields;
         const std::size_t bodyStart = sample.size() > 1 ? 1 : 0;
         for (std::size_t s = 0; s < kOrder.size(); ++s) {
-            std::size_t bodyCount = kNone;
+            std::size_t bodyCount = kNoColumn;
             bool same = true;
             bool everyLineSplits = true;
             for (std::size_t i = bodyStart; i < sample.size(); ++i) {
@@ -512,7 +570,7 @@ private:
                 } else {
                     everyLineSplits = false;
                 }
-                if (bodyCount == kNone) {
+                if (bodyCount == kNoColumn) {
                     bodyCount = count;
                 } else if (count != bodyCount) {
                     same = false;
@@ -585,8 +643,14 @@ private:
                 m_markLine = line;
                 m_markExample = field;
                 if (mark == DecimalMark::Comma) {
+                    // Between blanks or commas a decimal comma is a guess; after a tab or
+                    // a semicolon it can be nothing else.
+                    const bool guess = m_layout.aligned ||
+                                       m_layout.separator == Separator::Blanks ||
+                                       m_layout.separator == Separator::Comma;
                     Note(line, NoteKind::DecimalComma,
-                         "decimal commas read as decimal points (" + QuotedHead(field) + ").");
+                         "decimal commas read as decimal points (" + QuotedHead(field) + ").",
+                         guess);
                 }
             } else if (m_mark != mark && m_mark != DecimalMark::Unknown && NumberLike(field)) {
                 Problem(line, "the " + std::string(what) + " " + QuotedHead(field) +
@@ -617,11 +681,10 @@ private:
 
     void ReadRow(const Line& line)
     {
-        if (line.number == m_layout.headerLine) {
+        if (line.number <= m_skipThrough) {
             return;
         }
         SplitFields(line.text, m_layout.separator, m_fields);
-        const std::vector<std::string>& fields = m_fields.fields;
         if (!m_fields.wellQuoted) {
             const bool open = std::count(line.text.begin(), line.text.end(), '"') % 2 != 0;
             Problem(line.number, open ? std::string("a quote is left open at the end of the line: "
@@ -632,68 +695,106 @@ private:
                                             ": put the whole field inside the quotes.");
             return;
         }
-        if (fields.size() < m_layout.fieldsNeeded) {
-            Problem(line.number,
-                    "the line has " + Plural(fields.size(), "field", "fields") +
-                        ", but the BIC is field " + std::to_string(m_layout.bicColumn + 1) +
-                        (m_layout.nameColumn != kNone &&
-                                 m_layout.nameColumn + 1 == m_layout.fieldsNeeded &&
-                                 m_layout.nameColumn > m_layout.bicColumn
-                             ? " and the name field " + std::to_string(m_layout.nameColumn + 1)
-                             : std::string()) +
-                        "; fields are separated by " + SeparatorWord(m_layout.separator, true) +
-                        ".");
+        AddModel(m_fields.fields, line.number);
+    }
+
+    // The number in a cell that carries more after it, as performance prints a BIC with its
+    // weight: "170.4 (0.007)".
+    static std::string_view CellNumber(std::string_view cell)
+    {
+        const std::size_t open = cell.find(" (");
+        return open != std::string_view::npos && cell.ends_with(')') ? cell.substr(0, open) : cell;
+    }
+
+    // A column beside the BIC that not every table has: its value, or NaN.
+    bool Optional(const std::vector<std::string>& fields, std::size_t column, std::size_t line,
+                  std::string_view what, std::vector<double>& into)
+    {
+        if (column == kNoColumn) {
+            return true;
+        }
+        if (column >= fields.size() || fields[column].empty() || fields[column] == "NA" ||
+            fields[column] == ".") {
+            into.push_back(std::numeric_limits<double>::quiet_NaN());
+            return true;
+        }
+        const std::optional<double> value = Number(CellNumber(fields[column]), line, what);
+        into.push_back(value.value_or(0.0));
+        return value.has_value();
+    }
+
+    void AddModel(const std::vector<std::string>& fields, std::size_t lineNumber)
+    {
+        const ColumnPlan& plan = m_layout.plan;
+        if (fields.size() < plan.fieldsNeeded && !m_layout.aligned) {
+            Problem(lineNumber, "the line has " + Plural(fields.size(), "field", "fields") +
+                                    ", but the BIC is field " + std::to_string(plan.bic + 1) +
+                                    (plan.name != kNoColumn && plan.name + 1 == plan.fieldsNeeded &&
+                                             plan.name > plan.bic
+                                         ? " and the name field " + std::to_string(plan.name + 1)
+                                         : std::string()) +
+                                    "; fields are separated by " +
+                                    SeparatorWord(m_layout.separator, true) + ".");
             return;
         }
         if (m_table.models.size() == m_options.modelLimit) {
-            Problem(line.number, "more than " + std::to_string(m_options.modelLimit) +
-                                     " models: Selvane compares at most that many at once.");
+            Problem(lineNumber, "more than " + std::to_string(m_options.modelLimit) +
+                                    " models: Selvane compares at most that many at once.");
             m_stop = true;
             return;
         }
+        const auto cell = [&](std::size_t column) -> std::string_view {
+            return column < fields.size() ? std::string_view(fields[column]) : std::string_view();
+        };
         ModelRow entry;
-        entry.line = line.number;
-        const std::optional<double> bic = Number(fields[m_layout.bicColumn], line.number, "BIC");
+        entry.line = lineNumber;
+        const std::optional<double> bic = Number(CellNumber(cell(plan.bic)), lineNumber, "BIC");
         if (!bic) {
             return;
         }
-        entry.bic = *bic;
+        entry.bic = m_options.convention == BicConvention::HigherIsBetter ? -*bic : *bic;
         if (entry.bic == 0.0 && !m_notedZero) {
             m_notedZero = true;
-            Note(line.number, NoteKind::ZeroBic,
+            Note(lineNumber, NoteKind::ZeroBic,
                  "a BIC of exactly 0, which a fitted model hardly ever has: check the data.", true);
         }
         std::optional<double> parameters;
-        if (m_layout.parameterColumn != kNone) {
-            parameters =
-                Number(fields[m_layout.parameterColumn], line.number, "number of parameters");
+        if (plan.parameters != kNoColumn) {
+            parameters = Number(cell(plan.parameters), lineNumber, "number of parameters");
             if (!parameters) {
                 return;
             }
         }
         std::optional<double> prior;
-        if (m_layout.priorColumn != kNone) {
-            const std::string& field = fields[m_layout.priorColumn];
-            prior = Number(field, line.number, "prior");
+        if (plan.prior != kNoColumn) {
+            prior = Number(cell(plan.prior), lineNumber, "prior");
             if (!prior) {
                 return;
             }
             if (!(*prior > 0.0)) {
-                Problem(line.number, "the prior " + QuotedHead(field) +
-                                         " is not a positive number: a model's prior probability "
-                                         "must be above 0.");
+                Problem(lineNumber, "the prior " + QuotedHead(cell(plan.prior)) +
+                                        " is not a positive number: a model's prior probability "
+                                        "must be above 0.");
                 return;
             }
         }
+        if (!Optional(fields, plan.logLikelihood, lineNumber, "log-likelihood",
+                      m_table.logLikelihoods) ||
+            !Optional(fields, plan.sampleSize, lineNumber, "number of observations",
+                      m_table.sampleSizes) ||
+            !Optional(fields, plan.sabic, lineNumber, "sample-size adjusted BIC", m_table.sabics)) {
+            return;
+        }
+        m_bicDecimals.push_back(Decimals(CellNumber(cell(plan.bic))));
         const std::size_t position = m_table.models.size() + 1;
-        if (m_layout.nameColumn == kNone) {
+        if (plan.name == kNoColumn) {
             entry.name = "Model " + std::to_string(position);
-        } else if (fields[m_layout.nameColumn].empty()) {
+        } else if (cell(plan.name).empty()) {
             entry.name = "Model " + std::to_string(position);
-            Note(line.number, NoteKind::GeneratedNames,
+            Note(lineNumber, NoteKind::GeneratedNames,
                  "the model has no name: it is called " + QuotedHead(entry.name) + ".");
         } else {
-            entry.name = fields[m_layout.nameColumn];
+            entry.name = cell(plan.name);
         }
         m_table.models.push_back(std::move(entry));
         if (parameters) {
@@ -704,6 +805,16 @@ private:
         }
     }
 
+    static int Decimals(std::string_view number)
+    {
+        const std::size_t mark = number.find_first_of(".,");
+        if (mark == std::string_view::npos) {
+            return 0;
+        }
+        const std::size_t end = number.find_first_of("eE", mark);
+        return static_cast<int>((end == std::string_view::npos ? number.size() : end) - mark - 1);
+    }
+
     ModelTable Finish()
     {
         if (m_table.problems.size() >= kMostProblems && !m_stop) {
@@ -711,9 +822,7 @@ private:
                 " Reading stopped here, after " + std::to_string(kMostProblems) + " problems.";
         }
         if (!m_table.problems.empty()) {
-            m_table.models.clear();
-            m_table.parameters.clear();
-            m_table.priors.clear();
+            ClearModels();
             return std::move(m_table);
         }
         NoteBlankLines();
@@ -722,11 +831,15 @@ private:
             Problem(count == 1 ? m_table.models.front().line : m_layout.headerLine,
                     "the data holds " + Plural(count, "model", "models") +
                         "; a comparison needs at least 2.");
-            m_table.models.clear();
-            m_table.parameters.clear();
-            m_table.priors.clear();
+            ClearModels();
             return std::move(m_table);
         }
+        if (!CheckConvention()) {
+            ClearModels();
+            return std::move(m_table);
+        }
+        CheckFit();
+        NoteSampleSizes(m_table);
         if (m_options.expectedCount && *m_options.expectedCount != count) {
             const std::size_t expected = *m_options.expectedCount;
             const std::size_t line = expected < count && expected > 0
@@ -759,6 +872,66 @@ private:
         std::stable_sort(m_table.notes.begin(), m_table.notes.end(),
                          [](const ReadNote& a, const ReadNote& b) { return a.line < b.line; });
         return std::move(m_table);
+    }
+
+    void ClearModels()
+    {
+        for (std::vector<double>* column :
+             {&m_table.parameters, &m_table.priors, &m_table.sampleSizes, &m_table.logLikelihoods,
+              &m_table.sabics, &m_table.classes, &m_table.entropies}) {
+            column->clear();
+        }
+        m_table.models.clear();
+    }
+
+    // Never guessed: mclust's names with no convention given would give a reversed table.
+    bool CheckConvention()
+    {
+        if (m_options.convention == BicConvention::HigherIsBetter) {
+            Note(m_table.models.front().line, NoteKind::Convention,
+                 "the BICs were read as higher-is-better, as mclust writes them, and negated: "
+                 "each is now -2 log L + k ln n, lower is better.");
+            return true;
+        }
+        const auto mclust =
+            std::count_if(m_table.models.begin(), m_table.models.end(), [](const ModelRow& m) {
+                return IsMclustModelName(m.name) && m.name != "X";
+            });
+        if (m_options.convention == BicConvention::Unstated && mclust >= 2) {
+            Problem(m_table.models.front().line, MclustProblem());
+            return false;
+        }
+        return true;
+    }
+
+    // Each BIC against -2 log L + k ln n where the table gives all three, within what its
+    // printed decimals allow: a note, never a stop, as a BIC may rest on another n or k.
+    void CheckFit()
+    {
+        const ModelTable& t = m_table;
+        if (t.logLikelihoods.empty() || t.parameters.empty() || t.sampleSizes.empty()) {
+            return;
+        }
+        std::vector<std::size_t> disagree;
+        std::optional<std::string> first;
+        for (std::size_t i = 0; i < t.models.size(); ++i) {
+            const double halfUnit = 0.5 * std::pow(10.0, -m_bicDecimals[i]);
+            auto words = BicContradiction(t.models[i].bic, t.logLikelihoods[i], t.parameters[i],
+                                          t.sampleSizes[i], halfUnit);
+            if (words) {
+                disagree.push_back(i);
+                first = first ? first : std::move(words);
+            }
+        }
+        if (disagree.empty()) {
+            return;
+        }
+        std::string text = *first;
+        if (disagree.size() > 1) {
+            text += " So do " + Plural(disagree.size() - 1, "more model", "more models") +
+                    ", from line " + std::to_string(t.models[disagree[1]].line) + " on.";
+        }
+        Note(t.models[disagree.front()].line, NoteKind::FitCheck, std::move(text), true);
     }
 
     void NoteBlankLines()
@@ -827,7 +1000,8 @@ private:
             }
             if (++groups <= kMostNotesOfAKind) {
                 Note(models[group[1]].line, kind,
-                     ModelList(group) + " have " + describe(models[group.front()]) + ".");
+                     ModelList(group) + " have " + describe(models[group.front()]) + ".",
+                     kind == NoteKind::SameName);
             } else if (unlisted++ == 0) {
                 firstUnlisted = models[group[1]].line;
             }
@@ -864,6 +1038,8 @@ private:
     ModelTable m_table;
     Layout m_layout;
     FieldList m_fields;
+    std::size_t m_skipThrough = 0;  // the header and the lines before it
+    std::vector<int> m_bicDecimals; // each model's BIC's printed decimals, for the fit check
     DecimalMark m_mark = DecimalMark::Unknown;
     std::size_t m_markLine = 0;
     std::string m_markExample;

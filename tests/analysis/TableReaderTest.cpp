@@ -106,22 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "WGT\t170.43\nWHP\t162.52\nWQA\t161.45\n",
                    kSample,
                    kSampleBics,
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"commas, CR LF and a byte-order mark",
                    "\xEF\xBB\xBFWGT,170.43\r\nWHP,162.52\r\nWQA,161.45\r\n",
                    kSample,
                    kSampleBics,
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"CR line ends and blank lines at the end",
                    "WGT,170.43\rWHP,162.52\rWQA,161.45\r\r \r",
                    kSample,
                    kSampleBics,
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"a blank after the comma",
                    "WGT, 170.43\nWHP, 162.52\n",
                    {"WGT", "WHP"},
                    {170.43, 162.52},
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"a header naming the columns, the BIC wherever it stands",
                    "model,df,logLik,AIC,BIC\nWGT,3,-80.0,166.0,170.43\nWHP,4,-75,158,162.52\n",
                    {"WGT", "WHP"},
@@ -135,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"m1", "m 2"},
                    {10, 12},
                    {{1, Header}, {1, Columns}}},
-        ReaderCase{"names that are numbers, as latent-class searches write them",
+        ReaderCase{"a column of numbers never names the models, not even class counts",
                    "Classes,BIC\n1,2345.6\n2,2301.2\n",
-                   {"1", "2"},
+                   {"Model 1", "Model 2"},
                    {2345.6, 2301.2},
-                   {{1, Header}, {1, Columns}}},
+                   {{1, Header}, {1, Columns}, {1, GeneratedNames}}},
         ReaderCase{"R's write.csv2: semicolons, decimal commas and row names",
                    "\"\";\"model\";\"BIC\"\n\"1\";\"WGT\";170,43\n\"2\";\"WHP\";162,52\n",
                    {"WGT", "WHP"},
@@ -149,17 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "WGT;170,43\nWHP;162,52\n",
                    {"WGT", "WHP"},
                    {170.43, 162.52},
-                   {{1, FieldSeparator}, {1, DecimalComma}}},
+                   {{1, FieldSeparator}, {1, Columns}, {1, DecimalComma}}},
         ReaderCase{"tabs with decimal commas",
                    "WGT\t243,49\nWHP\t162,52\n",
                    {"WGT", "WHP"},
                    {243.49, 162.52},
-                   {{1, DecimalComma}}},
+                   {{1, Columns}, {1, DecimalComma}}},
         ReaderCase{"R's console: blanks, and no header over the row names",
                    "   df      BIC\nm1  3 170.4316\nm2  4 162.5200\n",
                    {"m1", "m2"},
                    {170.4316, 162.52},
-                   {{1, FieldSeparator}, {1, Header}, {1, Columns}},
+                   {{1, Source}, {1, Header}, {1, Columns}},
                    0,
                    "",
                    {3, 4}},
@@ -167,17 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "m1 170,4316\nm2 162,52\n",
                    {"m1", "m2"},
                    {170.4316, 162.52},
-                   {{1, FieldSeparator}, {1, DecimalComma}}},
-        ReaderCase{"a header that names no column keeps the second as the BIC",
+                   {{1, FieldSeparator}, {1, Columns}, {1, DecimalComma}}},
+        ReaderCase{"a header that names no column BIC is refused, not guessed",
                    "Model,Value\nm1,10\nm2,12\n",
-                   {"m1", "m2"},
-                   {10, 12},
-                   {{1, Header}}},
+                   {},
+                   {},
+                   {},
+                   1,
+                   "no column named BIC"},
         ReaderCase{"fields past the BIC are ignored, with a note",
                    "m1,10,x\nm2,12,y\n",
                    {"m1", "m2"},
                    {10, 12},
-                   {{1, ExtraFields}}},
+                   {{1, Columns}, {1, ExtraFields}}},
         ReaderCase{"a column of numbers names the models",
                    "170.43\n162.52\n",
                    {"Model 1", "Model 2"},
@@ -187,22 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "BIC\n170.43\n162.52\n",
                    {"Model 1", "Model 2"},
                    {170.43, 162.52},
-                   {{1, Header}, {1, Columns}, {1, GeneratedNames}}},
+                   {{1, Source}, {1, Header}, {1, Columns}, {1, GeneratedNames}}},
         ReaderCase{"names are kept whole",
                    "model_full_a,10\nmodel_full_b,12\n",
                    {"model_full_a", "model_full_b"},
                    {10, 12},
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"quotes, doubled quotes and separators inside them",
                    "\"a \"\"b\"\", c\",12.5\n\"x\ty\",3\n",
                    {"a \"b\", c", "x\ty"},
                    {12.5, 3},
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"exponents, signs and negative BICs",
                    "a,-1.5e3\nb,+2E2\nc,.5\n",
                    {"a", "b", "c"},
                    {-1500, 200, 0.5},
-                   {}},
+                   {{1, Columns}}},
         ReaderCase{"a prior column",
                    "model,BIC,prior\na,10,2\nb,12,1\n",
                    {"a", "b"},
@@ -221,23 +223,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "a,10\nb,10\nc,11\na,12\n",
                    {"a", "b", "c", "a"},
                    {10, 10, 11, 12},
-                   {{2, TiedBic}, {4, SameName}}},
+                   {{1, Columns}, {2, TiedBic}, {4, SameName}}},
         ReaderCase{"a blank line among the models is skipped",
                    "a,10\n\nb,12\n\n",
                    {"a", "b"},
                    {10, 12},
-                   {{2, BlankLine}}},
+                   {{1, Columns}, {2, BlankLine}}},
         ReaderCase{"a model without a name is given one",
                    "a,10\n,12\n",
                    {"a", "Model 2"},
                    {10, 12},
-                   {{2, GeneratedNames}}},
-        ReaderCase{"a BIC of 0 is doubted", "a,0\nb,12\n", {"a", "b"}, {0, 12}, {{1, ZeroBic}}},
+                   {{1, Columns}, {2, GeneratedNames}}},
+        ReaderCase{"a BIC of 0 is doubted",
+                   "a,0\nb,12\n",
+                   {"a", "b"},
+                   {0, 12},
+                   {{1, Columns}, {1, ZeroBic}}},
         ReaderCase{"bytes that are not UTF-8",
                    "a\xE9,10\nb,12\n",
                    {"a\xEF\xBF\xBD", "b"},
                    {10, 12},
-                   {{1, NotUtf8}}},
+                   {{1, NotUtf8}, {1, Columns}}},
         ReaderCase{
             "NA as R writes it", "m,BIC\na,10\nb,NA\n", {}, {}, {}, 3, "\"NA\" is not a number"},
         ReaderCase{"a BIC of text", "a,10\nb,abc\n", {}, {}, {}, 2, "\"abc\" is not a number"},
@@ -335,13 +341,13 @@ TEST(CarefulReaderTest, SaysWhatItFoundInWords)
               (std::vector<std::string>{
                   "a header, skipped.",
                   "the BIC is column 5, \"BIC\"; the names, column 1, \"model\"; the number "
-                  "of parameters, column 2, \"df\".",
+                  "of parameters, column 2, \"df\"; the log-likelihood, column 3, \"logLik\".",
                   "models 1 and 2 (lines 2 and 3) have the same BIC, 170.43: they are tied."}));
 }
 
 TEST(CarefulReaderTest, CountsAndListsRepeatsWithoutFloodingTheNotes)
 {
-    std::string data;
+    std::string data = "model,BIC\n";
     for (int i = 0; i < 60; ++i) {
         data += "m" + std::to_string(i) + "," + std::to_string(10 + i / 2) + "\n";
     }
@@ -351,15 +357,15 @@ TEST(CarefulReaderTest, CountsAndListsRepeatsWithoutFloodingTheNotes)
     for (const ReadNote& note : table.notes) {
         ties += note.kind == TiedBic ? 1 : 0;
         EXPECT_GE(note.line, 1u);
-        EXPECT_LE(note.line, 60u);
+        EXPECT_LE(note.line, 61u);
     }
     // Twenty groups one by one, then one note for the other ten.
     EXPECT_EQ(ties, 21u);
-    EXPECT_EQ(table.notes.front().kind, TiedBic);
+    EXPECT_EQ(table.notes[2].kind, TiedBic);
     const auto count = std::find_if(table.notes.begin(), table.notes.end(),
                                     [](const ReadNote& note) { return note.kind == CountDiffers; });
     ASSERT_NE(count, table.notes.end());
-    EXPECT_EQ(count->line, 4u);
+    EXPECT_EQ(count->line, 5u);
     EXPECT_EQ(count->text, "the data holds 60 models, but 3 were asked for.");
     EXPECT_TRUE(count->doubt);
 }

@@ -28,8 +28,8 @@ struct ReadOptions {
     std::size_t modelLimit = 10'000'000;
     // The headers of the columns that hold the BICs and the names, where the data leaves the
     // choice open (--bic-column, --name-column); matched as the header is written.
-    std::optional<std::string> bicColumn;
-    std::optional<std::string> nameColumn;
+    std::optional<std::string> bicColumn{};
+    std::optional<std::string> nameColumn{};
     BicConvention convention = BicConvention::Unstated;
 };
 

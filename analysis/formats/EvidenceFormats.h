@@ -39,7 +39,13 @@ std::optional<TableFormat> FormatNamed(std::string_view key);
 struct ReadableRow {
     std::string rank;       // "2", or "2=" when tied with another model by BIC
     std::string name;       // whole
-    std::string parameters; // empty where the data gives none
+    std::string parameters; // empty where the data gives none, as are the fit's texts
+    std::string classes;
+    std::string entropy;
+    std::string sampleSize;
+    std::string logLikelihood;
+    std::string sabic; // as given, or computed and rounded to 2 decimals, as is the CAIC
+    std::string caic;
     std::string bic;
     std::string deltaBic;
     std::string prior;
@@ -60,9 +66,10 @@ struct ReadableColumn {
     const std::string ReadableRow::*cell = nullptr; // null: the confidence set's mark
 };
 
-// The columns of every table for people in their order, the number of parameters only
-// where the data gives it; the last column, which marks the confidence set under
-// ConfidenceSetHeading, is not among them.
+// The columns of every table for people in their order, the number of parameters and the
+// fit beside the BIC (classes, entropy, n, log L, SABIC, CAIC) each only where some model
+// has a value; the last column, which marks the confidence set under ConfidenceSetHeading,
+// is not among them.
 std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table);
 
 // The text of `row` in `column`: "yes" or "no" in the confidence set's column.

@@ -37,6 +37,13 @@ template <class Log10> std::string ProbabilityText(double value, Log10 log10Valu
     return ExponentText(value, log10Value(), 2);
 }
 
+// Whether the tables for people show the SABIC and the CAIC: where some model has one.
+struct ShownCriteria {
+    bool sabic = false;
+    bool caic = false;
+};
+ShownCriteria CriteriaShown(const EvidenceTable& table);
+
 // 0.95 is "95", 0.999 is "99.9".
 std::string LevelPercent(double level);
 

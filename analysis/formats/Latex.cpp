@@ -45,6 +45,26 @@ std::string LatexEscaped(std::string_view text)
     return escaped;
 }
 
+// The table's own words in LaTeX: escaped, and with the few characters beyond ASCII that
+// they use written as commands, which pdflatex's default input encoding lacks. A model's
+// name is the user's and is only escaped: a paper that uses names beyond ASCII sets up its
+// encoding for them.
+std::string LatexWords(std::string_view text)
+{
+    static constexpr struct {
+        std::string_view character;
+        std::string_view command;
+    } kCommands[] = {{"Δ", "$\\Delta$"}, {"−", "$-$"}};
+    std::string latex = LatexEscaped(text);
+    for (const auto& [character, command] : kCommands) {
+        for (std::size_t at = latex.find(character); at != std::string::npos;
+             at = latex.find(character, at + command.size())) {
+            latex.replace(at, character.size(), command);
+        }
+    }
+    return latex;
+}
+
 // A number of a readable table in LaTeX: exponent text as a power of ten.
 std::string LatexNumber(std::string_view text)
 {
@@ -85,14 +105,12 @@ void WriteLatex(std::ostream& out, const EvidenceTable& table)
     }
     out << "% Made by Selvane " << version::kFull << "; needs \\usepackage{booktabs}." << kLineEnd
         << "\\begin{table}" << kLineEnd << "  \\centering" << kLineEnd << "  \\caption{"
-        << LatexEscaped(caption) << "}" << kLineEnd << "  \\begin{tabular}{" << alignment << "}"
+        << LatexWords(caption) << "}" << kLineEnd << "  \\begin{tabular}{" << alignment << "}"
         << kLineEnd << "    \\toprule" << kLineEnd << "    ";
     for (const ReadableColumn& column : columns) {
-        out << (column.heading == "ΔBIC" ? std::string("$\\Delta$BIC")
-                                         : LatexEscaped(column.heading))
-            << " & ";
+        out << LatexWords(column.heading) << " & ";
     }
-    out << LatexEscaped(setHeading) << " \\\\" << kLineEnd << "    \\midrule" << kLineEnd;
+    out << LatexWords(setHeading) << " \\\\" << kLineEnd << "    \\midrule" << kLineEnd;
     for (std::size_t k = 1; k <= table.Size(); ++k) {
         const ReadableRow row = Readable(table, table.ByRank(k));
         out << "    ";

@@ -33,14 +33,42 @@ std::string_view ScaleWords(EvidenceScale scale)
     return {};
 }
 
-// The references: those every paragraph cites, and the scale's own.
-std::string References(EvidenceScale scale)
+// The sentence on the SABIC and the CAIC where the tables show them; empty where not.
+std::string CriteriaSentence(const forms::ShownCriteria& shown)
+{
+    if (!shown.sabic && !shown.caic) {
+        return {};
+    }
+    std::string sentence = " The ";
+    if (shown.sabic) {
+        sentence += "sample-size adjusted BIC (SABIC; Sclove, 1987), as given or computed as "
+                    "−2 log L + k ln((n + 2) / 24),";
+    }
+    if (shown.caic) {
+        sentence += shown.sabic ? " and the " : "";
+        sentence += "consistent AIC (CAIC; Bozdogan, 1987), −2 log L + k (ln n + 1),";
+    }
+    return sentence +
+           " with log L the maximised log-likelihood, k the number of parameters and "
+           "n the number of observations, " +
+           (shown.sabic && shown.caic ? "are" : "is") +
+           " reported as descriptive only: the posterior probabilities and Bayes factors rest "
+           "on the BIC alone.";
+}
+
+// The references: those every paragraph cites, the scale's own, and those of the SABIC and
+// the CAIC where the tables show them.
+std::string References(EvidenceScale scale, const forms::ShownCriteria& shown)
 {
     struct Reference {
         std::string_view key;
         std::string_view text;
     };
-    static constexpr std::array<Reference, 6> kReferences = {{
+    static constexpr std::array<Reference, 8> kReferences = {{
+        {"bozdogan",
+         "Bozdogan, H. (1987). Model selection and Akaike's Information Criterion (AIC): The "
+         "general theory and its analytical extensions. Psychometrika, 52(3), 345–370. "
+         "https://doi.org/10.1007/BF02294361"},
         {"burnham",
          "Burnham, K. P., & Anderson, D. R. (2002). Model selection and multimodel inference: A "
          "practical information-theoretic approach (2nd ed.). Springer. "
@@ -58,13 +86,19 @@ std::string References(EvidenceScale scale)
         {"schwarz",
          "Schwarz, G. (1978). Estimating the dimension of a model. The Annals of Statistics, 6(2), "
          "461–464. https://doi.org/10.1214/aos/1176344136"},
+        {"sclove",
+         "Sclove, S. L. (1987). Application of model-selection criteria to some problems in "
+         "multivariate analysis. Psychometrika, 52(3), 333–343. "
+         "https://doi.org/10.1007/BF02294360"},
     }};
     std::string text = std::string(kLineEnd) + std::string(kLineEnd) + "References" +
                        std::string(kLineEnd) + std::string(kLineEnd);
     for (const Reference& reference : kReferences) {
         const bool cited = reference.key == "burnham" || reference.key == "kass-raftery" ||
                            reference.key == "raftery" || reference.key == "schwarz" ||
-                           reference.key == Describe(scale).key;
+                           reference.key == Describe(scale).key ||
+                           (reference.key == "sclove" && shown.sabic) ||
+                           (reference.key == "bozdogan" && shown.caic);
         if (cited) {
             text += std::string(reference.text) + std::string(kLineEnd);
         }
@@ -95,9 +129,12 @@ std::string MethodsText(const EvidenceTable& table)
             "add up to at least " +
             ShortestDecimal(table.Settings().level) + " (Burnham & Anderson, 2002); it held " +
             std::to_string(table.ConfidenceSetSize()) + " of the " + std::to_string(table.Size()) +
-            " models. All quantities were computed in log space with Selvane " +
+            " models.";
+    const forms::ShownCriteria shown = forms::CriteriaShown(table);
+    text += CriteriaSentence(shown);
+    text += " All quantities were computed in log space with Selvane " +
             std::string(version::kFull) + ".";
-    return text + References(scale);
+    return text + References(scale, shown);
 }
 
 } // namespace selvane

@@ -4,8 +4,8 @@
 #include "analysis/formats/Forms.h"
 #include "analysis/text/DecimalText.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 
 namespace selvane {
 
@@ -49,6 +49,38 @@ const std::string& SetCell(const ReadableRow& row)
 
 namespace {
 
+// Whether the model at any position has a value by `value`; `possible` is false where the
+// data lacks what it needs, so that a plain table of many models is not searched.
+bool AnyKnown(const EvidenceTable& table, bool possible,
+              std::optional<double> (EvidenceTable::*value)(std::size_t) const)
+{
+    for (std::size_t position = 0; possible && position < table.Size(); ++position) {
+        if ((table.*value)(position)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Log L, k and n: what the SABIC and the CAIC are computed from.
+bool FitGiven(const ModelTable& models)
+{
+    return !models.logLikelihoods.empty() && !models.parameters.empty() &&
+           !models.sampleSizes.empty();
+}
+
+} // namespace
+
+forms::ShownCriteria forms::CriteriaShown(const EvidenceTable& table)
+{
+    const ModelTable& models = table.Models();
+    const bool fit = FitGiven(models);
+    return {AnyKnown(table, !models.sabics.empty() || fit, &EvidenceTable::Sabic),
+            AnyKnown(table, fit, &EvidenceTable::Caic)};
+}
+
+namespace {
+
 std::string BayesFactorText(const EvidenceRow& row)
 {
     if (row.log10BayesFactor < 4.0) {
@@ -65,6 +97,47 @@ std::string DeltaText(double delta)
     return forms::ExponentText(delta, std::log10(delta), 3);
 }
 
+// A value as given, or nothing where the model lacks it.
+std::string GivenText(std::optional<double> value)
+{
+    return value ? ShortestDecimal(*value + 0.0) : std::string();
+}
+
+// A criterion computed here rather than read: rounded to 2 decimals, as the ΔBIC is, or in
+// exponent text where it is too large to read that way.
+std::string ComputedText(std::optional<double> value)
+{
+    if (!value) {
+        return {};
+    }
+    const double magnitude = std::fabs(*value);
+    if (magnitude >= 1e7) {
+        return ScientificDecimal(*value, 3);
+    }
+    const std::string rounded = FixedDecimal(magnitude, 2);
+    return *value < 0 && rounded != "0.00" ? "-" + rounded : rounded;
+}
+
+// Where the tables show the SABIC or the CAIC, what they are and that they decide nothing.
+std::string CriteriaNote(const EvidenceTable& table)
+{
+    const forms::ShownCriteria shown = forms::CriteriaShown(table);
+    if (!shown.sabic && !shown.caic) {
+        return {};
+    }
+    std::string note;
+    if (shown.sabic) {
+        note = "SABIC is the sample-size adjusted BIC (Sclove, 1987), as given or "
+               "−2 log L + k ln((n + 2) / 24)";
+    }
+    if (shown.caic) {
+        note += note.empty() ? "CAIC" : "; CAIC";
+        note += " is the consistent AIC (Bozdogan, 1987), −2 log L + k (ln n + 1)";
+    }
+    return note + (shown.sabic && shown.caic ? ". Both are" : ". It is") +
+           " descriptive only: the posterior probabilities and Bayes factors rest on the BIC.";
+}
+
 std::string ScaleNote(const EvidenceTable& table)
 {
     return "Evidence for the model with the smallest BIC against each model: " +
@@ -76,14 +149,20 @@ std::string ScaleNote(const EvidenceTable& table)
 ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
 {
     const auto& model = table.Model(row.model);
-    const std::optional<double> parameters = table.Parameters(row.model);
     ReadableRow readable;
     readable.rank = std::to_string(row.rank);
     if (row.tied) {
         readable.rank += '=';
     }
     readable.name = model.name;
-    readable.parameters = parameters ? ShortestDecimal(*parameters) : std::string();
+    readable.parameters = GivenText(table.Parameters(row.model));
+    readable.classes = GivenText(table.Classes(row.model));
+    readable.entropy = GivenText(table.Entropy(row.model));
+    readable.sampleSize = GivenText(table.SampleSize(row.model));
+    readable.logLikelihood = GivenText(table.LogLikelihood(row.model));
+    readable.sabic = table.SabicGiven(row.model) ? GivenText(table.Sabic(row.model))
+                                                 : ComputedText(table.Sabic(row.model));
+    readable.caic = ComputedText(table.Caic(row.model));
     readable.bic = ShortestDecimal(model.bic + 0.0); // a BIC of -0 is 0 to a reader
     readable.deltaBic = DeltaText(row.deltaBic);
     readable.prior = forms::ProbabilityText(row.prior, [&] { return row.log10Prior; });
@@ -98,21 +177,38 @@ ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
 
 std::vector<ReadableColumn> ReadableColumns(const EvidenceTable& table)
 {
-    static const std::array<ReadableColumn, 10> kAll = {
-        {{"Rank", true, &ReadableRow::rank},
-         {"Model", false, &ReadableRow::name},
-         {"k", true, &ReadableRow::parameters},
-         {"BIC", true, &ReadableRow::bic},
-         {"ΔBIC", true, &ReadableRow::deltaBic},
-         {"Prior", true, &ReadableRow::prior},
-         {"Posterior", true, &ReadableRow::posterior},
-         {"Cumulative", true, &ReadableRow::cumulative},
-         {"BF", true, &ReadableRow::bayesFactor},
-         {"Evidence", false, &ReadableRow::evidence}}};
+    const ModelTable& models = table.Models();
+    const forms::ShownCriteria criteria = forms::CriteriaShown(table);
+    using E = EvidenceTable;
+    const struct {
+        ReadableColumn column;
+        bool shown;
+    } all[] = {
+        {{"Rank", true, &ReadableRow::rank}, true},
+        {{"Model", false, &ReadableRow::name}, true},
+        {{"Classes", true, &ReadableRow::classes},
+         AnyKnown(table, !models.classes.empty(), &E::Classes)},
+        {{"Entropy", true, &ReadableRow::entropy},
+         AnyKnown(table, !models.entropies.empty(), &E::Entropy)},
+        {{"n", true, &ReadableRow::sampleSize},
+         AnyKnown(table, !models.sampleSizes.empty(), &E::SampleSize)},
+        {{"log L", true, &ReadableRow::logLikelihood},
+         AnyKnown(table, !models.logLikelihoods.empty(), &E::LogLikelihood)},
+        {{"k", true, &ReadableRow::parameters},
+         AnyKnown(table, !models.parameters.empty(), &E::Parameters)},
+        {{"SABIC", true, &ReadableRow::sabic}, criteria.sabic},
+        {{"CAIC", true, &ReadableRow::caic}, criteria.caic},
+        {{"BIC", true, &ReadableRow::bic}, true},
+        {{"ΔBIC", true, &ReadableRow::deltaBic}, true},
+        {{"Prior", true, &ReadableRow::prior}, true},
+        {{"Posterior", true, &ReadableRow::posterior}, true},
+        {{"Cumulative", true, &ReadableRow::cumulative}, true},
+        {{"BF", true, &ReadableRow::bayesFactor}, true},
+        {{"Evidence", false, &ReadableRow::evidence}, true},
+    };
     std::vector<ReadableColumn> columns;
-    for (const ReadableColumn& column : kAll) {
-        // The number of parameters only where the data gives it.
-        if (column.cell != &ReadableRow::parameters || table.ParametersGiven()) {
+    for (const auto& [column, shown] : all) {
+        if (shown) {
             columns.push_back(column);
         }
     }
@@ -134,8 +230,10 @@ std::vector<std::string> TableFootnotes(const EvidenceTable& table)
 {
     std::vector<std::string> lines = {ConfidenceSetNote(table), ScaleNote(table),
                                       PriorsNote(table)};
-    if (const std::string ties = TiesNote(table); !ties.empty()) {
-        lines.push_back(ties);
+    for (std::string note : {TiesNote(table), CriteriaNote(table)}) {
+        if (!note.empty()) {
+            lines.push_back(std::move(note));
+        }
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace selvane {
@@ -16,7 +17,7 @@ namespace {
 // RFC 4180 ends every record with CR LF, whatever the platform.
 constexpr std::string_view kCsvRecordEnd = "\r\n";
 
-constexpr std::array<std::string_view, 14> kFieldNames = {"rank",
+constexpr std::array<std::string_view, 18> kFieldNames = {"rank",
                                                           "name",
                                                           "bic",
                                                           "delta_bic",
@@ -29,7 +30,11 @@ constexpr std::array<std::string_view, 14> kFieldNames = {"rank",
                                                           "prior",
                                                           "log10_posterior",
                                                           "in_confidence_set",
-                                                          "tied"};
+                                                          "tied",
+                                                          "n",
+                                                          "log_likelihood",
+                                                          "sabic",
+                                                          "caic"};
 
 // R's read.csv and Python's float() both read these.
 std::string DelimitedNumber(double value)
@@ -108,6 +113,14 @@ public:
         Append(Json() ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
     }
     void Missing() { Append(Json() ? "null" : ""); }
+    void Number(std::optional<double> value)
+    {
+        if (value) {
+            Number(*value);
+        } else {
+            Missing();
+        }
+    }
     // Ends the record; in JSON, `last` leaves out the comma after it.
     void Write(std::ostream& out, bool last)
     {
@@ -129,7 +142,6 @@ private:
 
 void WriteRecord(RecordWriter& record, const EvidenceTable& table, const EvidenceRow& row)
 {
-    const std::optional<double> parameters = table.Parameters(row.model);
     record.Append(std::to_string(row.rank));
     record.Text(table.Model(row.model).name);
     record.Number(table.Model(row.model).bic);
@@ -139,15 +151,15 @@ void WriteRecord(RecordWriter& record, const EvidenceTable& table, const Evidenc
     record.Number(row.log10BayesFactor);
     record.Number(row.cumulativePosterior);
     record.Text(row.evidence);
-    if (parameters) {
-        record.Number(*parameters);
-    } else {
-        record.Missing();
-    }
+    record.Number(table.Parameters(row.model));
     record.Number(row.prior);
     record.Number(row.log10Posterior);
     record.Flag(row.inConfidenceSet);
     record.Flag(row.tied);
+    record.Number(table.SampleSize(row.model));
+    record.Number(table.LogLikelihood(row.model));
+    record.Number(table.Sabic(row.model));
+    record.Number(table.Caic(row.model));
 }
 
 } // namespace

@@ -31,6 +31,7 @@ struct Chart {
     int height = 0;
     bool rest = false; // whether some models have no bar
     std::string setHeading;
+    std::string restCount;     // "2 more models" or "1 more model"
     std::string restPosterior; // of the models not drawn, together
 };
 
@@ -68,6 +69,8 @@ Chart Laid(const EvidenceTable& table)
     chart.height = chart.axis + 44 + (chart.rest ? 20 : 0);
     chart.setHeading = "the " + LevelPercent(table.Settings().level) + "% confidence set";
     if (chart.rest) {
+        const std::size_t undrawn = table.Size() - chart.bars;
+        chart.restCount = std::to_string(undrawn) + (undrawn == 1 ? " more model" : " more models");
         chart.restPosterior = RestPosterior(table, chart.bars);
     }
     return chart;
@@ -86,8 +89,8 @@ std::string Description(const EvidenceTable& table, const Chart& chart)
     }
     if (chart.rest) {
         description += ' ';
-        description += std::to_string(table.Size() - chart.bars);
-        description += " more models: ";
+        description += chart.restCount;
+        description += ": ";
         description += chart.restPosterior;
         description += " together.";
     }
@@ -158,8 +161,8 @@ void WriteSvg(std::ostream& out, const EvidenceTable& table)
         << MarkupEscaped(chart.setHeading) << ".</text>" << kLineEnd;
     if (chart.rest) {
         out << "<text x=\"" << chart.left << "\" y=\"" << chart.axis + 54 << "\">"
-            << table.Size() - chart.bars << " more models, not drawn: " << chart.restPosterior
-            << " together.</text>" << kLineEnd;
+            << chart.restCount << ", not drawn: " << chart.restPosterior << " together.</text>"
+            << kLineEnd;
     }
     out << "</svg>" << kLineEnd;
 }

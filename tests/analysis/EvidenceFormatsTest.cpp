@@ -5,7 +5,11 @@
 #include "analysis/text/Utf8.h"
 #include "tests/analysis/EvidenceTables.h"
 
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +29,246 @@ std::vector<std::string> Lines(const std::string& text)
         start = end == std::string::npos ? text.size() : end + kLineEnd.size();
     }
     return lines;
+}
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// The fields of a CSV record, which holds no quoted field here, without its CR LF.
+std::vector<std::string> CsvFields(std::string record)
+{
+    if (record.ends_with('\r')) {
+        record.pop_back();
+    }
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = record.find(',', start);
+        fields.push_back(record.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string Headings(const EvidenceTable& table)
+{
+    std::string headings;
+    for (const ReadableColumn& column : ReadableColumns(table)) {
+        headings += headings.empty() ? "" : "|";
+        headings += column.heading;
+    }
+    return headings;
+}
+
+TEST(EvidenceFormatsTest, FitBesideTheBicIsShownWhereKnown)
+{
+    // Two models of 500 observations; by hand, ln(502 / 24) = 3.0405463 and ln 500 + 1 =
+    // 7.2146081, so m1 (log L −1000, k 5) has SABIC 2000 + 15.2027 and CAIC 2000 + 36.0730,
+    // and m2 (log L −995.5, k 8) has SABIC 1991 + 24.3244 and CAIC 1991 + 57.7169.
+    using Fit = std::array<std::optional<double>, 4>; // n, log L, SABIC, CAIC
+    const struct {
+        const char* meaning;
+        std::vector<double> n, logL, k, sabic;
+        std::string headings; // up to the BIC; the rest are always there
+        std::vector<std::string> sabicText, caicText;
+        std::vector<Fit> records; // of m1 and m2
+    } cases[] = {
+        {"log L, k and n of every model: SABIC and CAIC computed",
+         {500, 500},
+         {-1000, -995.5},
+         {5, 8},
+         {},
+         "Rank|Model|n|log L|k|SABIC|CAIC|BIC",
+         {"2015.20", "2015.32"},
+         {"2036.07", "2048.72"},
+         {Fit{500, -1000, 2015.2027314, 2036.0730405},
+          Fit{500, -995.5, 2015.3243703, 2048.7168648}}},
+        {"a SABIC as given is taken over the one computed",
+         {500, 500},
+         {-1000, -995.5},
+         {5, 8},
+         {2015.125, 2016.5},
+         "Rank|Model|n|log L|k|SABIC|CAIC|BIC",
+         {"2015.125", "2016.5"},
+         {"2036.07", "2048.72"},
+         {Fit{500, -1000, 2015.125, 2036.0730405}, Fit{500, -995.5, 2016.5, 2048.7168648}}},
+        {"a model without log L has neither criterion",
+         {500, 500},
+         {-1000, kNone},
+         {5, 8},
+         {},
+         "Rank|Model|n|log L|k|SABIC|CAIC|BIC",
+         {"2015.20", ""},
+         {"2036.07", ""},
+         {Fit{500, -1000, 2015.2027314, 2036.0730405},
+          Fit{500, std::nullopt, std::nullopt, std::nullopt}}},
+        {"a positive log L (of a density) gives criteria below 0",
+         {500, 500},
+         {1010, -995.5},
+         {5, 8},
+         {},
+         "Rank|Model|n|log L|k|SABIC|CAIC|BIC",
+         {"-2004.80", "2015.32"},
+         {"-1983.93", "2048.72"},
+         {Fit{500, 1010, -2004.7972686, -1983.9269595},
+          Fit{500, -995.5, 2015.3243703, 2048.7168648}}},
+        {"an n of 0 has no logarithm",
+         {0, 500},
+         {-1000, -995.5},
+         {5, 8},
+         {},
+         "Rank|Model|n|log L|k|SABIC|CAIC|BIC",
+         {"", "2015.32"},
+         {"", "2048.72"},
+         {Fit{0, -1000, std::nullopt, std::nullopt}, Fit{500, -995.5, 2015.3243703, 2048.7168648}}},
+        {"a SABIC given alone: no n, log L or CAIC",
+         {},
+         {},
+         {},
+         {2015.125, kNone},
+         "Rank|Model|SABIC|BIC",
+         {"2015.125", ""},
+         {"", ""},
+         {Fit{std::nullopt, std::nullopt, 2015.125, std::nullopt}, Fit{}}},
+        {"log L and n without k: no criterion",
+         {500, 500},
+         {-1000, -995.5},
+         {},
+         {},
+         "Rank|Model|n|log L|BIC",
+         {"", ""},
+         {"", ""},
+         {Fit{500, -1000, std::nullopt, std::nullopt},
+          Fit{500, -995.5, std::nullopt, std::nullopt}}},
+        {"none of the fit: no column, empty fields",
+         {},
+         {},
+         {},
+         {},
+         "Rank|Model|BIC",
+         {"", ""},
+         {"", ""},
+         {Fit{}, Fit{}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        ModelTable models = Models({2031.07, 2040.72});
+        models.sampleSizes = c.n;
+        models.logLikelihoods = c.logL;
+        models.parameters = c.k;
+        models.sabics = c.sabic;
+        const EvidenceTable table = Table(models);
+        EXPECT_EQ(Headings(table), c.headings + "|ΔBIC|Prior|Posterior|Cumulative|BF|Evidence");
+        const std::string csv = EvidenceText(table, TableFormat::Csv);
+        const std::string json = EvidenceText(table, TableFormat::Json);
+        std::size_t nulls = 0;
+        for (std::size_t position = 0; position < 2; ++position) {
+            const ReadableRow row = Readable(table, table.ByPosition(position));
+            EXPECT_EQ(row.sabic, c.sabicText[position]);
+            EXPECT_EQ(row.caic, c.caicText[position]);
+            const std::vector<std::string> fields = CsvFields(Lines(csv)[position + 1]);
+            ASSERT_EQ(fields.size(), 18u);
+            for (std::size_t f = 0; f < 4; ++f) {
+                const std::string& field = fields[14 + f];
+                const std::optional<double> expected = c.records[position][f];
+                nulls += expected ? 0 : 1;
+                if (!expected) {
+                    EXPECT_EQ(field, "");
+                } else {
+                    ASSERT_FALSE(field.empty()) << f;
+                    EXPECT_NEAR(std::stod(field), *expected, 1e-6) << f;
+                }
+            }
+        }
+        std::size_t jsonNulls = 0;
+        for (const char* field :
+             {"\"n\": null", "\"log_likelihood\": null", "\"sabic\": null", "\"caic\": null"}) {
+            for (std::size_t at = json.find(field); at != std::string::npos;
+                 at = json.find(field, at + 1)) {
+                ++jsonNulls;
+            }
+        }
+        EXPECT_EQ(jsonNulls, nulls) << json;
+    }
+}
+
+TEST(EvidenceFormatsTest, ClassesAndEntropyAreShownWhereGiven)
+{
+    ModelTable models = Models({2031.07, 2040.72});
+    models.classes = {2, 3};
+    models.entropies = {0.812, kNone};
+    const EvidenceTable table = Table(models);
+    EXPECT_TRUE(Headings(table).starts_with("Rank|Model|Classes|Entropy|BIC|")) << Headings(table);
+    const std::string text = EvidenceText(table, TableFormat::Text);
+    EXPECT_TRUE(text.starts_with("Rank  Model  Classes  Entropy      BIC")) << text;
+    EXPECT_NE(text.find("   1  m1           2    0.812  2031.07"), std::string::npos) << text;
+    EXPECT_NE(text.find("   2  m2           3           2040.72"), std::string::npos) << text;
+}
+
+TEST(EvidenceFormatsTest, CriteriaAreSaidToBeDescriptiveWhereShown)
+{
+    const struct {
+        const char* meaning;
+        std::vector<double> k, sabic;
+        std::vector<std::string> said, unsaid;
+    } cases[] = {
+        {"both",
+         {5, 8},
+         {},
+         {"Sclove, S. L. (1987)", "Bozdogan, H. (1987)", "are reported as descriptive only",
+          "(SABIC; Sclove, 1987)", "(CAIC; Bozdogan, 1987)"},
+         {}},
+        {"SABIC as given alone",
+         {},
+         {2015.125, 2016.5},
+         {"Sclove, S. L. (1987)", "is reported as descriptive only"},
+         {"Bozdogan", "CAIC"}},
+        {"neither", {}, {}, {}, {"Sclove", "Bozdogan", "descriptive only"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        ModelTable models = Models({2031.07, 2040.72});
+        models.parameters = c.k;
+        models.sabics = c.sabic;
+        if (!c.k.empty()) {
+            models.sampleSizes = {500, 500};
+            models.logLikelihoods = {-1000, -995.5};
+        }
+        const EvidenceTable table = Table(models);
+        const std::string methods = MethodsText(table);
+        const std::string text = EvidenceText(table, TableFormat::Text);
+        for (const std::string& part : c.said) {
+            EXPECT_NE(methods.find(part), std::string::npos) << part << '\n' << methods;
+        }
+        for (const std::string& part : c.unsaid) {
+            EXPECT_EQ(methods.find(part), std::string::npos) << part << '\n' << methods;
+            EXPECT_EQ(text.find(part), std::string::npos) << part << '\n' << text;
+        }
+        EXPECT_EQ(text.find("descriptive only") != std::string::npos, !c.said.empty()) << text;
+    }
+}
+
+TEST(EvidenceFormatsTest, LatexHasNoCharacterBeyondAsciiOfItsOwn)
+{
+    // pdflatex stops on a character its input encoding does not set up, such as Δ or −.
+    ModelTable models = Models({10, 10, 12});
+    models.parameters = {5, 5, 8};
+    models.sampleSizes = {500, 500, 500};
+    models.logLikelihoods = {-1000, -1000, -995.5};
+    for (const EvidenceScale scale : kEvidenceScales) {
+        for (const bool priors : {false, true}) {
+            SCOPED_TRACE(std::string(Describe(scale).key) + (priors ? " with priors" : ""));
+            ModelTable given = models;
+            if (priors) {
+                given.priors = {1, 2, 3};
+            }
+            const std::string latex = EvidenceText(Table(given, {scale, 0.95}), TableFormat::Latex);
+            for (const char c : latex) {
+                ASSERT_LT(static_cast<unsigned char>(c), 0x80) << latex;
+            }
+            EXPECT_NE(latex.find("$\\Delta$BIC"), std::string::npos);
+        }
+    }
 }
 
 TEST(EvidenceFormatsTest, ExponentTextCarriesAMantissaThatRoundsToTen)
@@ -84,14 +328,18 @@ TEST(EvidenceFormatsTest, ChartSumsEveryModelItDoesNotDraw)
              return bics;
          }(),
          "1.4e-10"},
+        {"31 tied models: the 1 not drawn holds 1/31", std::vector<double>(31, 7.0), "0.0323"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
         const std::string svg = EvidenceText(Table(Models(c.bics)), TableFormat::Svg);
-        EXPECT_NE(svg.find("2 more models, not drawn: " + c.together + " together."),
+        const std::size_t undrawn = c.bics.size() - 30;
+        const std::string more =
+            std::to_string(undrawn) + (undrawn == 1 ? " more model" : " more models");
+        EXPECT_NE(svg.find(">" + more + ", not drawn: " + c.together + " together."),
                   std::string::npos)
             << svg;
-        EXPECT_NE(svg.find("2 more models: " + c.together + " together.</desc>"),
+        EXPECT_NE(svg.find(" " + more + ": " + c.together + " together.</desc>"),
                   std::string::npos);
     }
 }

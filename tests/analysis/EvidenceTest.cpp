@@ -93,11 +93,11 @@ TEST(EvidenceTest, ProgramsGetTheDoublesAndTheirDocumentedForms)
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "rank,name,bic,delta_bic,posterior,bayes_factor,log10_bayes_factor,"
               "cumulative_posterior,evidence,parameters,prior,log10_posterior,in_confidence_set,"
-              "tied");
+              "tied,n,log_likelihood,sabic,caic");
     EXPECT_NE(csv.find("\r\n2,m2,2100,2000,0,Inf,434.2944819032518,1,very strong,,0.5,"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find(",FALSE,FALSE\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(",FALSE,FALSE,,,,\r\n"), std::string::npos);
     const std::string json = EvidenceText(table, TableFormat::Json);
     EXPECT_NE(json.find("\"bayes_factor\": null"), std::string::npos);
     EXPECT_NE(json.find("\"parameters\": null"), std::string::npos);

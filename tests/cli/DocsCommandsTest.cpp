@@ -339,8 +339,9 @@ protected:
         if (value.is_boolean()) {
             return value.get<bool>() ? "TRUE" : "FALSE";
         }
+        // Null is an infinite Bayes factor, or any other field that is not known.
         if (value.is_null()) {
-            return field == "parameters" ? "" : "Inf";
+            return field == "bayes_factor" ? "Inf" : "";
         }
         char text[32];
         const double number = value.get<double>();

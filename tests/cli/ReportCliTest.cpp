@@ -77,11 +77,11 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& csv)
     if (records.empty()) {
         return records;
     }
-    EXPECT_EQ(records.front(),
-              (std::vector<std::string>{"rank", "name", "bic", "delta_bic", "posterior",
-                                        "bayes_factor", "log10_bayes_factor",
-                                        "cumulative_posterior", "evidence", "parameters", "prior",
-                                        "log10_posterior", "in_confidence_set", "tied"}));
+    EXPECT_EQ(records.front(), (std::vector<std::string>{
+                                   "rank", "name", "bic", "delta_bic", "posterior", "bayes_factor",
+                                   "log10_bayes_factor", "cumulative_posterior", "evidence",
+                                   "parameters", "prior", "log10_posterior", "in_confidence_set",
+                                   "tied", "n", "log_likelihood", "sabic", "caic"}));
     records.erase(records.begin());
     return records;
 }
@@ -255,7 +255,8 @@ TEST_F(ReportCliTest, JsonEscapesNamesAndCarriesEveryField)
     EXPECT_EQ(objects[1].at("evidence"), "reference");
     EXPECT_TRUE(objects[0].at("parameters").is_null());
     EXPECT_EQ(objects[0].at("in_confidence_set"), true);
-    EXPECT_EQ(objects[0].size(), 14u);
+    EXPECT_TRUE(objects[0].at("caic").is_null());
+    EXPECT_EQ(objects[0].size(), 18u);
 }
 
 TEST_F(ReportCliTest, SortListsByRankWithTiesInFileOrder)

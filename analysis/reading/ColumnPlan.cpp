@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <iterator>
 #include <set>
 
 namespace selvane {
@@ -29,17 +30,31 @@ bool IsNumberCell(std::string_view cell)
     return DecimalValueEitherMark(cell).has_value();
 }
 
-// Text that names models: no cell a number, none empty, no two alike.
-bool NamesModels(const Rows& rows, std::size_t column)
+// Text that may name models: no cell a number, none empty.
+bool IsText(const Rows& rows, std::size_t column)
+{
+    // R's logical values are no names either.
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return column < row.size() && !row[column].empty() && !IsNumberCell(row[column]) &&
+               row[column] != "TRUE" && row[column] != "FALSE";
+    });
+}
+
+bool Distinct(const Rows& rows, std::size_t column)
 {
     std::set<std::string_view> seen;
-    for (const std::vector<std::string>& row : rows) {
-        if (column >= row.size() || row[column].empty() || IsNumberCell(row[column]) ||
-            !seen.insert(row[column]).second) {
-            return false;
-        }
-    }
-    return !rows.empty();
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const auto& row) { return seen.insert(row[column]).second; });
+}
+
+// Of several columns, those whose names are all different (performance prints "Name" beside
+// a "Model" column that repeats "lm"); where none or one is, all of them.
+std::vector<std::size_t> Narrowed(const Rows& rows, const std::vector<std::size_t>& columns)
+{
+    std::vector<std::size_t> distinct;
+    std::copy_if(columns.begin(), columns.end(), std::back_inserter(distinct),
+                 [&](std::size_t c) { return Distinct(rows, c); });
+    return columns.size() > 1 && !distinct.empty() ? distinct : columns;
 }
 
 // R's row names 1, 2, 3 that a data frame gets when nobody named its rows.
@@ -151,13 +166,14 @@ std::variant<std::size_t, std::string> NameColumn(const std::vector<std::string>
     std::vector<std::size_t> named;
     std::vector<std::size_t> text;
     for (std::size_t c = rowNames ? 1 : 0; c < headers.size(); ++c) {
-        if (!NamesModels(rows, c)) {
+        if (!IsText(rows, c)) {
             continue;
         }
         const ColumnRole role = MeaningOf(headers[c]).role;
+        // A column of text is no measure, whatever its header says ("n" may head names).
         if (role == ColumnRole::Name) {
             named.push_back(c);
-        } else if (role == ColumnRole::Other) {
+        } else if (role != ColumnRole::Bic) {
             text.push_back(c);
         }
     }
@@ -169,22 +185,35 @@ std::variant<std::size_t, std::string> NameColumn(const std::vector<std::string>
                          " and " + Headed(headers, columns[1]) +
                          ": name the one with --name-column.";
     };
+    named = Narrowed(rows, named);
     if (!named.empty()) {
         return either(named);
     }
     if (rowNames && !CountsRows(rows, 0)) {
         return std::size_t{0};
     }
-    if (!text.empty()) {
-        return either(text);
+    std::vector<std::size_t> distinct;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(distinct),
+                 [&](std::size_t c) { return Distinct(rows, c); });
+    if (!distinct.empty()) {
+        return either(distinct);
     }
-    return rowNames ? std::variant<std::size_t, std::string>(std::size_t{0}) : kNoColumn;
+    if (rowNames) {
+        return std::size_t{0};
+    }
+    // Names that repeat are still names; the reader notes the repeats.
+    return text.empty() ? std::variant<std::size_t, std::string>(kNoColumn) : either(text);
 }
 
-std::size_t FirstOf(const std::vector<std::string>& headers, ColumnRole role)
+// The first column headed as `role` whose cells are numbers, or missing ("", NA).
+std::size_t FirstOf(const std::vector<std::string>& headers, const Rows& rows, ColumnRole role)
 {
     for (std::size_t c = 0; c < headers.size(); ++c) {
-        if (MeaningOf(headers[c]).role == role) {
+        const bool numbers = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+            return c >= row.size() || row[c].empty() || row[c] == "NA" || row[c] == "." ||
+                   IsNumberCell(row[c]);
+        });
+        if (MeaningOf(headers[c]).role == role && numbers) {
             return c;
         }
     }
@@ -233,11 +262,11 @@ std::variant<ColumnPlan, ReadProblem> PlanColumns(const std::vector<std::string>
         return ReadProblem{line, "the names and the BICs cannot be one column, " +
                                      Headed(headers, plan.bic) + "."};
     }
-    plan.parameters = FirstOf(headers, ColumnRole::Parameters);
-    plan.prior = FirstOf(headers, ColumnRole::Prior);
-    plan.logLikelihood = FirstOf(headers, ColumnRole::LogLikelihood);
-    plan.sampleSize = FirstOf(headers, ColumnRole::SampleSize);
-    plan.sabic = FirstOf(headers, ColumnRole::Sabic);
+    plan.parameters = FirstOf(headers, rows, ColumnRole::Parameters);
+    plan.prior = FirstOf(headers, rows, ColumnRole::Prior);
+    plan.logLikelihood = FirstOf(headers, rows, ColumnRole::LogLikelihood);
+    plan.sampleSize = FirstOf(headers, rows, ColumnRole::SampleSize);
+    plan.sabic = FirstOf(headers, rows, ColumnRole::Sabic);
     for (const std::size_t c : {plan.name, plan.bic, plan.parameters, plan.prior,
                                 plan.logLikelihood, plan.sampleSize, plan.sabic}) {
         if (c != kNoColumn) {

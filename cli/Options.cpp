@@ -16,16 +16,17 @@ namespace {
 // A screen of usage; the manual page is the long form. Written with LF, printed with the
 // platform's line ends.
 constexpr std::string_view kHelp =
-    R"(Usage: selvane-report [OPTION]... FILE
+    R"(Usage: selvane-report [OPTION]... FILE...
 
-Compares candidate models by their Bayesian Information Criterion (BIC). FILE is a
-table of the models' names and BICs, as R, spreadsheets and model searches write
-it: a header, tabs, commas, semicolons or blanks, decimal commas and quotes are
-found and named. "-" reads standard input.
+Compares candidate models by their Bayesian Information Criterion (BIC). Each FILE
+is a table of models' names and BICs as R, spreadsheets and model searches write
+it (a header, tabs, commas, semicolons or blanks, decimal commas and quotes are
+found and named), an Mplus output or a Stata table; a folder stands for every
+.out file under it. Several are read as one table. "-" reads standard input.
 
 Options:
-  -n N             read the first N lines (2 to 99) exactly as the Selvane
-                   window reads them: no header, names cut to 8 characters
+  -n N             read the first N lines (2 to 99) of one FILE exactly as the
+                   Selvane window reads them: no header, names cut to 8 characters
   --format FORMAT  report    the window's report (the default)
                    table     an aligned table, with the notes on the data
                    markdown, latex, html   the table for a paper or a page
@@ -35,6 +36,10 @@ Options:
                    kass-raftery, jeffreys or lee-wagenmakers
   --level LEVEL    the confidence set's level: 0.95 (the default), 0.99, 90%
   --prior NAME=P   the prior probability of model NAME; repeat it as needed
+  --bic-column NAME, --name-column NAME   the header of the BICs' or the
+                   names' column, where the table leaves the choice open
+  --bic-convention lower-is-better|higher-is-better   lower (the default,
+                   -2 log L + k ln n) or higher, as mclust writes its BIC
   --sort           csv, tsv and json by rank, not in the order of FILE
   --methods        print a methods paragraph with its references instead
   --strict         refuse data that may have been misread (exit status 1)
@@ -99,7 +104,8 @@ std::optional<double> Level(std::string_view text)
 bool TakesValue(std::string_view option)
 {
     return option == "-n" || option == "--format" || option == "--scale" || option == "--level" ||
-           option == "--prior";
+           option == "--prior" || option == "--bic-column" || option == "--name-column" ||
+           option == "--bic-convention";
 }
 
 struct OptionArgument {
@@ -131,6 +137,30 @@ std::string Keys(const std::vector<std::string_view>& keys)
         text += keys[i];
     }
     return text;
+}
+
+// The options that settle what the careful reader cannot tell from the data.
+std::optional<UsageError> TakeReadingValue(Options& options, std::string_view name,
+                                           std::string_view value)
+{
+    const std::string shown(value);
+    if (name == "--bic-convention") {
+        if (value == "lower-is-better") {
+            options.reading.convention = BicConvention::LowerIsBetter;
+        } else if (value == "higher-is-better") {
+            options.reading.convention = BicConvention::HigherIsBetter;
+        } else {
+            return UsageError{"unknown convention '" + shown +
+                              "' (lower-is-better or higher-is-better)"};
+        }
+        return std::nullopt;
+    }
+    if (value.empty()) {
+        return UsageError{std::string(name) +
+                          " takes the header of a column as the table writes it"};
+    }
+    (name == "--bic-column" ? options.reading.bicColumn : options.reading.nameColumn) = shown;
+    return std::nullopt;
 }
 
 std::optional<UsageError> TakeValue(Options& options, std::string_view name, std::string_view value)
@@ -184,6 +214,8 @@ std::optional<UsageError> TakeValue(Options& options, std::string_view name, std
                               shown + "'"};
         }
         options.priors.push_back({std::string(value.substr(0, equals)), *prior});
+    } else {
+        return TakeReadingValue(options, name, value);
     }
     return std::nullopt;
 }
@@ -197,6 +229,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     bool optionsEnded = false;
     bool formatGiven = false;
     bool evidenceOption = false;
+    bool readingOption = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == kStandardInput || !arg.starts_with('-')) {
@@ -217,6 +250,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             formatGiven = formatGiven || option.name == "--format";
             evidenceOption = evidenceOption || option.name == "--scale" ||
                              option.name == "--level" || option.name == "--prior";
+            readingOption = readingOption || option.name == "--bic-column" ||
+                            option.name == "--name-column" || option.name == "--bic-convention";
         } else if (option.value) {
             return UsageError{"option " + std::string(option.name) + " takes no value"};
         } else if (option.name == "--") {
@@ -240,8 +275,16 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     if (files.empty()) {
         return UsageError{"missing FILE (\"-\" reads standard input)"};
     }
-    if (files.size() > 1) {
-        return UsageError{"one FILE only, but also '" + files[1] + "' was given"};
+    if (std::count(files.begin(), files.end(), kStandardInput) > 1) {
+        return UsageError{"\"-\" (standard input) can be read only once"};
+    }
+    if (options.count && files.size() > 1) {
+        return UsageError{"-n reads one FILE, as the window does, but also '" + files[1] +
+                          "' was given"};
+    }
+    if (options.count && readingOption) {
+        return UsageError{"--bic-column, --name-column and --bic-convention change the careful "
+                          "reading, not -n's, which reads as the window reads: leave out -n"};
     }
     if (options.methods && formatGiven) {
         return UsageError{"--methods prints a paragraph instead of a table: leave out --format"};
@@ -256,7 +299,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
                               "window's report: add --format table (or another format)"};
         }
     }
-    options.file = files.front();
+    options.files = std::move(files);
     return options;
 }
 

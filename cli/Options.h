@@ -3,6 +3,7 @@
 #include "analysis/evidence/Evidence.h"
 #include "analysis/evidence/Priors.h"
 #include "analysis/formats/EvidenceFormats.h"
+#include "analysis/reading/TableReader.h"
 
 #include <optional>
 #include <string>
@@ -18,12 +19,16 @@ inline constexpr std::string_view kProgram = "selvane-report";
 inline constexpr std::string_view kStandardInput = "-";
 
 struct Options {
-    std::string file;         // "-" reads standard input
+    // Files and folders, in the order given; "-" reads standard input. A folder stands for
+    // every Mplus output (.out) under it.
+    std::vector<std::string> files;
     std::optional<int> count; // -n: read the first N lines as the window reads them
     // The evidence table in this form; nothing prints the window's report.
     std::optional<TableFormat> format;
     EvidenceSettings evidence;
     std::vector<NamedPrior> priors; // --prior NAME=P, in order
+    // --bic-column, --name-column and --bic-convention, for the careful reading only.
+    ReadOptions reading;
     bool byRank = false;
     bool methods = false;
     bool strict = false; // signs that the data was misread are errors

@@ -40,6 +40,29 @@ std::string Placed(const std::string& file, std::size_t line, std::string_view t
     return placed += text;
 }
 
+// What the command line named, for the report's File line and messages about the whole.
+std::string Named(const Options& options)
+{
+    std::string named;
+    for (const std::string& file : options.files) {
+        named += named.empty() ? file : ", " + file;
+    }
+    return named;
+}
+
+// The place of a note or problem: its own file where it names one, else the one FILE.
+template <typename Found>
+std::string PlacedFound(const Options& options, const Found& found, std::string_view kind = {})
+{
+    if (!found.file.empty()) {
+        return Placed(found.file, found.line, found.text, kind);
+    }
+    if (options.files.size() == 1 || options.count) {
+        return Placed(options.files.front(), found.line, found.text, kind);
+    }
+    return std::string(kProgram) + ": " + std::string(kind) + found.text;
+}
+
 // The models as the window's statistics and layout take them: the layout has room for 8
 // characters of a name.
 std::vector<ModelRecord> WindowRecords(const std::vector<ModelRow>& models)
@@ -63,7 +86,7 @@ int PrintReport(const Options& options, const std::vector<ModelRecord>& records,
     const Comparison& comparison = std::get<Comparison>(compared);
     const DateTimeText moment = now();
     const ReportText report =
-        BuildReport(records, comparison.result, options.file, moment.date, moment.time);
+        BuildReport(records, comparison.result, Named(options), moment.date, moment.time);
     streams.out << report.body << report.closing;
     return kExitReport;
 }
@@ -101,7 +124,11 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
     ModelTable& table = std::get<ModelTable>(input);
     if (!table.Usable()) {
         for (const ReadProblem& problem : table.problems) {
-            WriteMessage(streams.err, Placed(options.file, problem.line, problem.text));
+            // A problem of no file and no line names its place in its own words, as a file
+            // that cannot be opened does.
+            WriteMessage(streams.err, problem.file.empty() && problem.line == 0
+                                          ? problem.text
+                                          : PlacedFound(options, problem));
         }
         return kExitDataProblem;
     }
@@ -109,7 +136,7 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         bool doubted = false;
         for (const ReadNote& note : table.notes) {
             if (note.doubt) {
-                WriteMessage(streams.err, Placed(options.file, note.line, note.text));
+                WriteMessage(streams.err, PlacedFound(options, note));
                 doubted = true;
             }
         }
@@ -124,7 +151,7 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
     if (!likeWindow && !notesInTable) {
         for (const ReadNote& note : table.notes) {
             if (!note.routine) {
-                WriteMessage(streams.err, Placed(options.file, note.line, note.text, "note: "));
+                WriteMessage(streams.err, PlacedFound(options, note, "note: "));
             }
         }
     }
@@ -150,7 +177,7 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         EvidenceTable::Compute(std::make_shared<const ModelTable>(std::move(table)),
                                std::get<PriorWeights>(std::move(priors)), options.evidence);
     if (const auto* problem = std::get_if<std::string>(&computed)) {
-        WriteMessage(streams.err, options.file + ": " + *problem);
+        WriteMessage(streams.err, Named(options) + ": " + *problem);
         return kExitDataProblem;
     }
     const EvidenceTable& evidence = std::get<EvidenceTable>(computed);

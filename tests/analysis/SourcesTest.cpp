@@ -168,7 +168,12 @@ TEST(SourcesTest, AReadErrorStaysAnError)
     FailingStream failing("A\t1\nB\t2\n");
     StreamLineSource lines(failing);
     const ModelTable table = ReadSource(lines, "-", ReadOptions{});
-    EXPECT_FALSE(table.Usable());
+    FailingStream again("A\t1\nB\t2\n");
+    StreamLineSource direct(again);
+    const ModelTable expected = ReadCarefully(direct);
+    ASSERT_EQ(table.problems.size(), 1u);
+    ASSERT_EQ(expected.problems.size(), 1u);
+    EXPECT_EQ(table.problems.front().text, expected.problems.front().text);
     EXPECT_TRUE(table.models.empty());
 }
 

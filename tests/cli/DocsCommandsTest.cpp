@@ -1,7 +1,8 @@
 // The selvane-report commands that README.md, the man page and --help show, run as a reader
-// would type them (by bash, in a folder that holds the shipped examples), so that the docs
-// cannot drift from the program: each must end with status 0 and print nothing on standard
-// error, and what it prints must be the sample report and the sample records that README shows.
+// would type them (by bash, in a folder that holds the shipped examples and a folder runs/ of
+// Mplus outputs), so that the docs cannot drift from the program: each must end with status 0
+// and print nothing on standard error, and what it prints from the examples must be the sample
+// report and the sample records that README shows.
 #include "analysis/formats/EvidenceFormats.h"
 #include "cli/Options.h"
 #include "tests/cli/CliTestSupport.h"
@@ -239,6 +240,14 @@ protected:
             fs::copy_file(kSource / "examples" / name, m_folder.Path() / "examples" / name);
             fs::copy_file(kSource / "examples" / name, m_folder.Path() / name);
         }
+        // The folder of Mplus outputs that the docs read, one folder per number of classes.
+        for (const int classes : {2, 3, 4}) {
+            const fs::path folder = m_folder.Path() / "runs" / ("c" + std::to_string(classes));
+            fs::create_directories(folder);
+            fs::copy_file(kSource / "tests" / "fixtures" / "mplus" /
+                              ("lca-" + std::to_string(classes) + "-classes.out"),
+                          folder / "lca.out");
+        }
     }
 
     Process Shell(const std::string& command) const
@@ -276,6 +285,11 @@ protected:
         std::vector<std::string> args(std::istream_iterator<std::string>(words), {});
         if (args.empty() || args.front() != "selvane-report" ||
             last.find('>') != std::string::npos || (args.size() > 1 && args[1] == "--help")) {
+            return;
+        }
+        if (args.back().ends_with('/')) {
+            // A folder of outputs: the samples are of models.txt.
+            EXPECT_FALSE(out.empty());
             return;
         }
         std::string format = "report";

@@ -722,6 +722,9 @@ TEST_F(ReportCliTest, FileProblemsEndWithAMessageNamingTheFile)
         ASSERT_TRUE(std::holds_alternative<FileProblem>(opened));
         const std::string message = std::get<FileProblem>(opened).message + kEnd;
         for (const auto& count : {std::vector<std::string>{}, {"-n", "3"}}) {
+            if (path == folder && count.empty()) {
+                continue; // read carefully, a folder stands for the outputs under it
+            }
             auto args = count;
             args.push_back(path);
             const Outcome run = RunCli(args);
@@ -760,7 +763,7 @@ TEST_F(ReportCliTest, UsageProblemsExitWithTwo)
         std::string message;
     } cases[] = {
         {"no file", {}, "missing FILE"},
-        {"two files", {file, file}, "one FILE only"},
+        {"-n with two files", {"-n", "2", file, file}, "-n reads one FILE"},
         {"unknown option", {"--verbose", file}, "unknown option '--verbose'"},
         {"-n without value", {file, "-n"}, "option -n needs a value"},
         {"--format without value", {file, "--format"}, "option --format needs a value"},
@@ -802,7 +805,7 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
         {"data.txt", "--sort", "--format", "json", "-n7", "--prior", "a=b=0.5", "--level", "90%"});
     ASSERT_TRUE(std::holds_alternative<cli::Options>(parsed));
     const auto& options = std::get<cli::Options>(parsed);
-    EXPECT_EQ(options.file, "data.txt");
+    EXPECT_EQ(options.files, std::vector<std::string>{"data.txt"});
     EXPECT_EQ(options.count, 7);
     EXPECT_EQ(options.format, TableFormat::Json);
     EXPECT_TRUE(options.byRank);
@@ -814,7 +817,7 @@ TEST(ParseArgumentsTest, OptionsAndFileInAnyOrder)
     // After "--" a name that looks like an option is a file.
     const auto dashed = cli::ParseArguments({"--", "-n"});
     ASSERT_TRUE(std::holds_alternative<cli::Options>(dashed));
-    EXPECT_EQ(std::get<cli::Options>(dashed).file, "-n");
+    EXPECT_EQ(std::get<cli::Options>(dashed).files, std::vector<std::string>{"-n"});
     EXPECT_FALSE(std::get<cli::Options>(dashed).count);
 }
 

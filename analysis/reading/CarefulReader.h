@@ -107,6 +107,9 @@ public:
     bool Plan(const std::vector<std::string>& headers, const std::vector<CellTable::Row>& rows,
               std::size_t line);
     bool DelimitedHeader(const std::vector<Line>& sample);
+    void TakeDelimitedHeader(const std::vector<Line>& sample, std::size_t first,
+                             Separator separator, std::vector<std::string> headers,
+                             const std::vector<CellTable::Row>& rows);
     bool NamedByHeader(const std::vector<std::string>& fields) const;
     void Problem(std::size_t line, std::string text);
     void Note(std::size_t line, NoteKind kind, std::string text, bool doubt = false);
@@ -123,6 +126,8 @@ public:
     static std::string_view CellNumber(std::string_view cell);
     bool Optional(const std::vector<std::string>& fields, std::size_t column, std::size_t line,
                   std::string_view what, std::vector<double>& into);
+    bool RowFits(const std::vector<std::string>& fields, std::size_t lineNumber);
+    bool AddColumns(const std::vector<std::string>& fields, std::size_t lineNumber);
     void AddModel(const std::vector<std::string>& fields, std::size_t lineNumber);
     static int Decimals(std::string_view number);
     ModelTable Finish();

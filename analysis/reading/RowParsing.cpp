@@ -103,86 +103,90 @@ bool CarefulReader::Optional(const std::vector<std::string>& fields, std::size_t
     return value.has_value();
 }
 
-void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t lineNumber)
+// Whether a row has the fields its columns need, and room is left for its model.
+bool CarefulReader::RowFits(const std::vector<std::string>& fields, std::size_t lineNumber)
 {
     const ColumnPlan& plan = m_layout.plan;
     if (fields.size() < plan.fieldsNeeded && !m_layout.aligned) {
+        const bool nameLast =
+            plan.name != kNoColumn && plan.name + 1 == plan.fieldsNeeded && plan.name > plan.bic;
         Problem(lineNumber, "the line has " + Plural(fields.size(), "field", "fields") +
                                 ", but the BIC is field " + std::to_string(plan.bic + 1) +
-                                (plan.name != kNoColumn && plan.name + 1 == plan.fieldsNeeded &&
-                                         plan.name > plan.bic
-                                     ? " and the name field " + std::to_string(plan.name + 1)
-                                     : std::string()) +
+                                (nameLast ? " and the name field " + std::to_string(plan.name + 1)
+                                          : std::string()) +
                                 "; fields are separated by " +
                                 SeparatorWord(m_layout.separator, true) + ".");
-        return;
+        return false;
     }
     if (m_table.models.size() == m_options.modelLimit) {
         Problem(lineNumber, "more than " + std::to_string(m_options.modelLimit) +
                                 " models: Selvane compares at most that many at once.");
         m_stop = true;
+        return false;
+    }
+    return true;
+}
+
+// The columns beside the BIC of one row, each pushed to its column of the table.
+bool CarefulReader::AddColumns(const std::vector<std::string>& fields, std::size_t lineNumber)
+{
+    const ColumnPlan& plan = m_layout.plan;
+    if (plan.prior != kNoColumn) {
+        const std::string_view field =
+            plan.prior < fields.size() ? std::string_view(fields[plan.prior]) : std::string_view();
+        const std::optional<double> prior = Number(field, lineNumber, "prior");
+        if (!prior) {
+            return false;
+        }
+        if (!(*prior > 0.0)) {
+            Problem(lineNumber, "the prior " + QuotedHead(field) +
+                                    " is not a positive number: a model's prior probability "
+                                    "must be above 0.");
+            return false;
+        }
+        m_table.priors.push_back(*prior);
+    }
+    return Optional(fields, plan.parameters, lineNumber, "number of parameters",
+                    m_table.parameters) &&
+           Optional(fields, plan.logLikelihood, lineNumber, "log-likelihood",
+                    m_table.logLikelihoods) &&
+           Optional(fields, plan.sampleSize, lineNumber, "number of observations",
+                    m_table.sampleSizes) &&
+           Optional(fields, plan.sabic, lineNumber, "sample-size adjusted BIC", m_table.sabics);
+}
+
+void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t lineNumber)
+{
+    const ColumnPlan& plan = m_layout.plan;
+    if (!RowFits(fields, lineNumber)) {
         return;
     }
     const auto cell = [&](std::size_t column) -> std::string_view {
         return column < fields.size() ? std::string_view(fields[column]) : std::string_view();
     };
-    ModelRow entry;
-    entry.line = lineNumber;
     const std::optional<double> bic = Number(CellNumber(cell(plan.bic)), lineNumber, "BIC");
-    if (!bic) {
+    if (!bic || !AddColumns(fields, lineNumber)) {
         return;
     }
-    entry.bic = m_options.convention == BicConvention::HigherIsBetter ? -*bic : *bic;
-    if (entry.bic == 0.0 && !m_notedZero) {
+    ModelRow model;
+    model.line = lineNumber;
+    model.bic = m_options.convention == BicConvention::HigherIsBetter ? -*bic : *bic;
+    if (model.bic == 0.0 && !m_notedZero) {
         m_notedZero = true;
         Note(lineNumber, NoteKind::ZeroBic,
              "a BIC of exactly 0, which a fitted model hardly ever has: check the data.", true);
     }
-    std::optional<double> parameters;
-    if (plan.parameters != kNoColumn) {
-        parameters = Number(cell(plan.parameters), lineNumber, "number of parameters");
-        if (!parameters) {
-            return;
-        }
-    }
-    std::optional<double> prior;
-    if (plan.prior != kNoColumn) {
-        prior = Number(cell(plan.prior), lineNumber, "prior");
-        if (!prior) {
-            return;
-        }
-        if (!(*prior > 0.0)) {
-            Problem(lineNumber, "the prior " + QuotedHead(cell(plan.prior)) +
-                                    " is not a positive number: a model's prior probability "
-                                    "must be above 0.");
-            return;
-        }
-    }
-    if (!Optional(fields, plan.logLikelihood, lineNumber, "log-likelihood",
-                  m_table.logLikelihoods) ||
-        !Optional(fields, plan.sampleSize, lineNumber, "number of observations",
-                  m_table.sampleSizes) ||
-        !Optional(fields, plan.sabic, lineNumber, "sample-size adjusted BIC", m_table.sabics)) {
-        return;
-    }
     m_bicDecimals.push_back(Decimals(CellNumber(cell(plan.bic))));
-    const std::size_t position = m_table.models.size() + 1;
-    if (plan.name == kNoColumn) {
-        entry.name = "Model " + std::to_string(position);
-    } else if (cell(plan.name).empty()) {
-        entry.name = "Model " + std::to_string(position);
-        Note(lineNumber, NoteKind::GeneratedNames,
-             "the model has no name: it is called " + QuotedHead(entry.name) + ".");
+    if (plan.name != kNoColumn && !cell(plan.name).empty()) {
+        model.name = cell(plan.name);
     } else {
-        entry.name = cell(plan.name);
+        model.name = "Model " + std::to_string(m_table.models.size() + 1);
+        if (plan.name != kNoColumn) {
+            Note(lineNumber, NoteKind::GeneratedNames,
+                 "the model has no name: it is called " + QuotedHead(model.name) + ".");
+        }
     }
-    m_table.models.push_back(std::move(entry));
-    if (parameters) {
-        m_table.parameters.push_back(*parameters);
-    }
-    if (prior) {
-        m_table.priors.push_back(*prior);
-    }
+    m_table.models.push_back(std::move(model));
 }
 
 int CarefulReader::Decimals(std::string_view number)

@@ -7,6 +7,27 @@
 
 namespace selvane::careful {
 
+namespace {
+
+// The first line of the sample that may be a row: lines before it are headings, prompts and
+// the like.
+std::size_t FirstRowLike(const std::vector<Line>& sample)
+{
+    std::size_t first = 0;
+    bool warnings = false;
+    while (first < sample.size()) {
+        const std::optional<NonRow> kind = NotARow(sample[first].text, warnings);
+        if (!kind) {
+            break;
+        }
+        warnings = *kind == NonRow::Warning;
+        ++first;
+    }
+    return first;
+}
+
+} // namespace
+
 // A print of R's console, knitr or tibble, read whole: such prints are short.
 ModelTable CarefulReader::ReadPrinted(std::vector<Line> lines)
 {
@@ -117,33 +138,20 @@ bool CarefulReader::Plan(const std::vector<std::string>& headers,
 // line. Lines before it that are no rows are skipped.
 bool CarefulReader::DelimitedHeader(const std::vector<Line>& sample)
 {
-    std::size_t first = 0;
-    bool warnings = false;
-    while (first < sample.size()) {
-        const std::optional<NonRow> kind = NotARow(sample[first].text, warnings);
-        if (!kind) {
-            break;
-        }
-        warnings = *kind == NonRow::Warning;
-        ++first;
-    }
-    if (first + 1 == sample.size()) {
-        for (const Separator separator : {Separator::Tab, Separator::Semicolon, Separator::Comma}) {
-            if (NamedByHeader(SplitFields(sample[first].text, separator).fields)) {
-                Problem(sample[first].number,
-                        "a header that names the columns, but no models follow it.");
-                m_stop = true;
-                return true;
-            }
-        }
-    }
-    if (first + 1 >= sample.size()) {
+    const std::size_t first = FirstRowLike(sample);
+    if (first >= sample.size()) {
         return false;
     }
     for (const Separator separator : {Separator::Tab, Separator::Semicolon, Separator::Comma}) {
         const FieldList header = SplitFields(sample[first].text, separator);
         if (header.fields.size() < 2 || !NamedByHeader(header.fields)) {
             continue;
+        }
+        if (first + 1 == sample.size()) {
+            Problem(sample[first].number,
+                    "a header that names the columns, but no models follow it.");
+            m_stop = true;
+            return true;
         }
         std::vector<CellTable::Row> rows;
         bool even = true;
@@ -153,35 +161,37 @@ bool CarefulReader::DelimitedHeader(const std::vector<Line>& sample)
                    fields.fields.size() == header.fields.size() + 1;
             rows.push_back({sample[i].number, std::move(fields.fields)});
         }
-        if (!even) {
-            continue;
+        if (even) {
+            TakeDelimitedHeader(sample, first, separator, header.fields, rows);
+            return true;
         }
-        for (std::size_t i = 0; i < first; ++i) {
-            m_table.notes.push_back({sample[i].number, NoteKind::NotARow,
-                                     "not a row of the table, skipped.", false, true});
-        }
-        m_layout.separator = separator;
-        m_table.separator = separator;
-        m_layout.headerLine = sample[first].number;
-        m_skipThrough = m_layout.headerLine;
-        if (separator == Separator::Semicolon) {
-            RoutineNote(m_layout.headerLine, NoteKind::FieldSeparator,
-                        "fields are separated by semicolons.");
-        }
-        RoutineNote(m_layout.headerLine, NoteKind::Header, "a header, skipped.");
-        std::vector<std::string> headers = header.fields;
-        // R's console and some writers leave the column of row names without a header.
-        if (rows.front().cells.size() == headers.size() + 1) {
-            headers.insert(headers.begin(), std::string());
-        } else if (!headers.front().empty() &&
-                   MeaningOf(headers.front()).role == ColumnRole::Other && headers.front() == "X") {
-            // R's read.csv names an unnamed first column X.
-        }
-        // A header that cannot be planned stops the reading at once.
-        m_stop = !Plan(headers, rows, m_layout.headerLine);
-        return true;
     }
     return false;
+}
+
+void CarefulReader::TakeDelimitedHeader(const std::vector<Line>& sample, std::size_t first,
+                                        Separator separator, std::vector<std::string> headers,
+                                        const std::vector<CellTable::Row>& rows)
+{
+    for (std::size_t i = 0; i < first; ++i) {
+        m_table.notes.push_back(
+            {sample[i].number, NoteKind::NotARow, "not a row of the table, skipped.", false, true});
+    }
+    m_layout.separator = separator;
+    m_table.separator = separator;
+    m_layout.headerLine = sample[first].number;
+    m_skipThrough = m_layout.headerLine;
+    if (separator == Separator::Semicolon) {
+        RoutineNote(m_layout.headerLine, NoteKind::FieldSeparator,
+                    "fields are separated by semicolons.");
+    }
+    RoutineNote(m_layout.headerLine, NoteKind::Header, "a header, skipped.");
+    // R's console and some writers leave the column of row names without a header.
+    if (rows.front().cells.size() == headers.size() + 1) {
+        headers.insert(headers.begin(), std::string());
+    }
+    // A header that cannot be planned stops the reading at once.
+    m_stop = !Plan(headers, rows, m_layout.headerLine);
 }
 
 bool CarefulReader::NamedByHeader(const std::vector<std::string>& fields) const

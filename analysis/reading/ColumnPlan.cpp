@@ -5,8 +5,8 @@
 #include "analysis/text/Utf8.h"
 
 #include <algorithm>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace selvane {

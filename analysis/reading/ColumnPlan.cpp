@@ -220,9 +220,29 @@ std::size_t FirstOf(const std::vector<std::string>& headers, const Rows& rows, C
     return kNoColumn;
 }
 
+// A table without a BIC column whose parts give it: a log-likelihood, n, and a number of
+// parameters headed as such. A "df" is no such header: broom's glance() prints the model's
+// degrees of freedom under it, which are not its parameters.
+bool CanComputeBic(const std::vector<std::string>& headers, const Rows& rows,
+                   const ReadOptions& options)
+{
+    if (options.bicColumn) {
+        return false;
+    }
+    const std::size_t k = FirstOf(headers, rows, ColumnRole::Parameters);
+    if (k == kNoColumn || MeaningOf(headers[k]).role != ColumnRole::Parameters) {
+        return false;
+    }
+    const std::string& header = headers[k];
+    const bool counts = header != "df" && header != "Df" && header != "DF";
+    return counts && FirstOf(headers, rows, ColumnRole::LogLikelihood) != kNoColumn &&
+           FirstOf(headers, rows, ColumnRole::SampleSize) != kNoColumn;
+}
+
 std::string ColumnsNote(const std::vector<std::string>& headers, const ColumnPlan& plan)
 {
-    std::string text = "the BIC is " + Headed(headers, plan.bic);
+    std::string text = plan.computeBic ? std::string("the BIC is computed")
+                                       : "the BIC is " + Headed(headers, plan.bic);
     const std::pair<std::size_t, const char*> others[] = {
         {plan.name, "the names"},
         {plan.parameters, "the number of parameters"},
@@ -249,16 +269,23 @@ std::variant<ColumnPlan, ReadProblem> PlanColumns(const std::vector<std::string>
     ColumnPlan plan;
     const auto bic = BicColumn(headers, options);
     if (const auto* problem = std::get_if<std::string>(&bic)) {
-        return ReadProblem{line, *problem};
+        if (!CanComputeBic(headers, rows, options)) {
+            return ReadProblem{line, *problem};
+        }
+        plan.computeBic = true;
+        notes.push_back({line, NoteKind::FitCheck,
+                         "no column holds the BIC: each is computed from the log-likelihood, the "
+                         "number of parameters and n, as -2 log L + k ln n."});
+    } else {
+        plan.bic = std::get<std::size_t>(bic);
     }
-    plan.bic = std::get<std::size_t>(bic);
     const bool rowNames = !headers.empty() && headers.front().empty();
     const auto name = NameColumn(headers, rows, rowNames, options);
     if (const auto* problem = std::get_if<std::string>(&name)) {
         return ReadProblem{line, *problem};
     }
     plan.name = std::get<std::size_t>(name);
-    if (plan.name == plan.bic) {
+    if (plan.name != kNoColumn && plan.name == plan.bic) {
         return ReadProblem{line, "the names and the BICs cannot be one column, " +
                                      Headed(headers, plan.bic) + "."};
     }

@@ -22,6 +22,9 @@ struct ColumnPlan {
     std::size_t sampleSize = kNoColumn;
     std::size_t sabic = kNoColumn;
     std::size_t fieldsNeeded = 0; // the fields a row needs for the columns used
+    // No BIC column, but the log-likelihood, the number of parameters and n, from which each
+    // BIC is computed as -2 log L + k ln n.
+    bool computeBic = false;
 };
 
 // The plan for a table whose columns are headed `headers` ("" for a column without a

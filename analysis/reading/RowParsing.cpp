@@ -1,6 +1,7 @@
 #include "analysis/reading/CarefulReader.h"
 #include "analysis/text/Utf8.h"
 
+#include <cmath>
 #include <limits>
 
 namespace selvane::careful {
@@ -164,9 +165,23 @@ void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t
     const auto cell = [&](std::size_t column) -> std::string_view {
         return column < fields.size() ? std::string_view(fields[column]) : std::string_view();
     };
-    const std::optional<double> bic = Number(CellNumber(cell(plan.bic)), lineNumber, "BIC");
-    if (!bic || !AddColumns(fields, lineNumber)) {
+    std::optional<double> bic;
+    if (!plan.computeBic) {
+        bic = Number(CellNumber(cell(plan.bic)), lineNumber, "BIC");
+    }
+    if ((!plan.computeBic && !bic) || !AddColumns(fields, lineNumber)) {
         return;
+    }
+    if (plan.computeBic) {
+        const double logLik = m_table.logLikelihoods.back();
+        const double k = m_table.parameters.back();
+        const double n = m_table.sampleSizes.back();
+        if (!std::isfinite(logLik) || !std::isfinite(k) || !(n > 0.0)) {
+            Problem(lineNumber, "the BIC cannot be computed: the log-likelihood, the number of "
+                                "parameters or n is missing.");
+            return;
+        }
+        bic = -2.0 * logLik + k * std::log(n);
     }
     ModelRow model;
     model.line = lineNumber;
@@ -176,7 +191,7 @@ void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t
         Note(lineNumber, NoteKind::ZeroBic,
              "a BIC of exactly 0, which a fitted model hardly ever has: check the data.", true);
     }
-    m_bicDecimals.push_back(Decimals(CellNumber(cell(plan.bic))));
+    m_bicDecimals.push_back(plan.computeBic ? 17 : Decimals(CellNumber(cell(plan.bic))));
     if (plan.name != kNoColumn && !cell(plan.name).empty()) {
         model.name = cell(plan.name);
     } else {

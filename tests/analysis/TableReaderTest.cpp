@@ -3,6 +3,7 @@
 #include "analysis/reading/Fields.h"
 #include "analysis/text/TextLines.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -271,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    2,
                    "has a decimal comma, but line 1 has a decimal point (\"100.5\")"},
+        ReaderCase{"no BIC column, but log L, k and n to compute it from",
+                   "model,npar,logLik,nobs\nA,3,-80,32\nB,4,-74,32\n",
+                   {"A", "B"},
+                   {160 + 3 * std::log(32.0), 148 + 4 * std::log(32.0)},
+                   {{1, Header}, {1, FitCheck}, {1, Columns}},
+                   0,
+                   "",
+                   {3, 4}},
+        ReaderCase{"a df is no count of parameters to compute a BIC from",
+                   "model,df,logLik,nobs\nA,3,-80,32\nB,4,-74,32\n",
+                   {},
+                   {},
+                   {},
+                   1,
+                   "no column named BIC"},
         ReaderCase{
             "NA as R writes it", "m,BIC\na,10\nb,NA\n", {}, {}, {}, 3, "\"NA\" is not a number"},
         ReaderCase{"a BIC of text", "a,10\nb,abc\n", {}, {}, {}, 2, "\"abc\" is not a number"},

@@ -1,12 +1,14 @@
 // The careful reader and the evidence table on arbitrary bytes: the first byte chooses the
 // scale and the confidence level, the rest is the data. The evidence is held against its
-// computation in long double (fuzz/EvidenceReference.h).
+// computation in long double (fuzz/EvidenceReference.h), and its records, written as CSV,
+// must read back to the same models.
 
 #include "analysis/evidence/Evidence.h"
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/reading/TableReader.h"
 #include "fuzz/EvidenceReference.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ReadChecks.h"
 
 #include <cfloat>
 #include <cmath>
@@ -21,25 +23,8 @@
 namespace {
 
 using namespace selvane;
+using selvane::fuzz::LineCount;
 using selvane::fuzz::Require;
-
-// The lines of the data as the line source counts them: CR LF, LF and CR each end one, and
-// text after the last line end is a line too.
-std::size_t LineCount(std::string_view bytes)
-{
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || bytes[i] == '\r') {
-            ++lines;
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else if (i + 1 == bytes.size()) {
-            ++lines;
-        }
-    }
-    return lines;
-}
 
 // A cell of a readable table shows a number or exponent text, never an infinity or NaN.
 bool ShowsANumber(const std::string& cell)
@@ -184,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::ReferenceEvidence reference = fuzz::ComputeReference(bics, evidence.Priors());
     CheckModels(evidence, reference);
     CheckRanks(evidence, reference);
+    fuzz::CheckRoundTrip(evidence);
     return 0;
 }

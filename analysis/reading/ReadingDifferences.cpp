@@ -98,68 +98,57 @@ private:
 
 } // namespace
 
-std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
-                                               const ModelTable& careful)
-{
-    Differences found;
-    const std::vector<ModelRow>& models = careful.models; // in line order
-    const std::size_t count = asReported.models.size();
-    const bool decimalCommas =
-        std::any_of(careful.notes.begin(), careful.notes.end(),
-                    [](const ReadNote& note) { return note.kind == NoteKind::DecimalComma; });
-    // The report splits a line at a tab or a comma only.
-    const bool otherSeparator =
-        careful.separator == Separator::Semicolon || careful.separator == Separator::Blanks;
+namespace {
 
-    auto next = models.begin();
-    for (const ModelRow& reported : asReported.models) {
-        const std::size_t line = reported.line;
-        next = std::find_if(next, models.end(),
-                            [&](const ModelRow& model) { return model.line >= line; });
-        if (next == models.end() || next->line != line) {
-            if (Noted(careful, NoteKind::Header, line)) {
-                found.Add(line, DifferenceKind::HeaderTakenAsModel,
-                          "a header, which the report took for " + AsReported(reported) + ".");
-            } else if (Noted(asReported, NoteKind::BlankLine, line)) {
-                found.Add(line, DifferenceKind::BlankLineAsModel,
-                          "a blank line, which the report took for " + AsReported(reported) + ".");
-            }
-            continue;
-        }
-        const ModelRow& model = *next;
-        const std::string_view shown = FirstCodePoints(model.name, kRecordNameLength);
-        const bool sameName = reported.name == shown;
-        const bool sameBic = reported.bic == model.bic;
-        if (!(sameName && sameBic) && otherSeparator) {
-            found.Add(line, DifferenceKind::SeparatorNotSplit,
-                      std::string("fields are separated by ") +
-                          (careful.separator == Separator::Semicolon ? "semicolons" : "blanks") +
-                          ", which the report does not split at: it took the line for " +
-                          AsReported(reported) + ", not " + QuotedHead(model.name) + " with " +
-                          Bic(model.bic) + ".");
-            continue;
-        }
-        if (!sameBic) {
-            if (decimalCommas) {
-                found.Add(line, DifferenceKind::DecimalComma,
-                          "the BIC is written with a decimal comma, where the report's number "
-                          "ends: it read " +
-                              Bic(reported.bic) + " in place of " + Bic(model.bic) + ".");
-            } else {
-                found.Add(line, DifferenceKind::OtherBic,
-                          "the report read the BIC of " + QuotedHead(model.name) + " as " +
-                              Bic(reported.bic) + ", not " + Bic(model.bic) + ".");
-            }
-        }
-        if (!sameName) {
-            found.Add(line, DifferenceKind::OtherName,
-                      "the report read the name as " + QuotedHead(reported.name) + ", not " +
-                          QuotedHead(model.name) + ".");
-        } else if (shown.size() < model.name.size()) {
-            found.Cut(line, model.name, shown);
+// How the careful reading took the whole data, for the comparison of each line.
+struct CarefulContext {
+    bool decimalCommas = false;
+    bool otherSeparator = false; // the report splits a line at a tab or a comma only
+    Separator separator = Separator::Tab;
+};
+
+// Where the report's reading of one line differs from the careful reading's model there.
+void CompareLine(Differences& found, const ModelRow& reported, const ModelRow& model,
+                 const CarefulContext& careful)
+{
+    const std::size_t line = reported.line;
+    const std::string_view shown = FirstCodePoints(model.name, kRecordNameLength);
+    const bool sameName = reported.name == shown;
+    const bool sameBic = reported.bic == model.bic;
+    if (!(sameName && sameBic) && careful.otherSeparator) {
+        found.Add(line, DifferenceKind::SeparatorNotSplit,
+                  std::string("fields are separated by ") +
+                      (careful.separator == Separator::Semicolon ? "semicolons" : "blanks") +
+                      ", which the report does not split at: it took the line for " +
+                      AsReported(reported) + ", not " + QuotedHead(model.name) + " with " +
+                      Bic(model.bic) + ".");
+        return;
+    }
+    if (!sameBic) {
+        if (careful.decimalCommas) {
+            found.Add(line, DifferenceKind::DecimalComma,
+                      "the BIC is written with a decimal comma, where the report's number ends: "
+                      "it read " +
+                          Bic(reported.bic) + " in place of " + Bic(model.bic) + ".");
+        } else {
+            found.Add(line, DifferenceKind::OtherBic,
+                      "the report read the BIC of " + QuotedHead(model.name) + " as " +
+                          Bic(reported.bic) + ", not " + Bic(model.bic) + ".");
         }
     }
+    if (!sameName) {
+        found.Add(line, DifferenceKind::OtherName,
+                  "the report read the name as " + QuotedHead(reported.name) + ", not " +
+                      QuotedHead(model.name) + ".");
+    } else if (shown.size() < model.name.size()) {
+        found.Cut(line, model.name, shown);
+    }
+}
 
+// Where the count typed and the models of the data differ.
+void CompareCount(Differences& found, const ModelTable& careful, std::size_t count)
+{
+    const std::vector<ModelRow>& models = careful.models;
     if (models.size() != count) {
         const auto noted =
             std::find_if(careful.notes.begin(), careful.notes.end(),
@@ -180,6 +169,36 @@ std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
                 (after == 0 ? std::string(" is") : " and " + Models(after) + " after it are") +
                 " not in it.");
     }
+}
+
+} // namespace
+
+std::vector<ReadingDifference> CompareReadings(const ModelTable& asReported,
+                                               const ModelTable& careful)
+{
+    Differences found;
+    const std::vector<ModelRow>& models = careful.models; // in line order
+    const CarefulContext context{
+        std::any_of(careful.notes.begin(), careful.notes.end(),
+                    [](const ReadNote& note) { return note.kind == NoteKind::DecimalComma; }),
+        careful.separator == Separator::Semicolon || careful.separator == Separator::Blanks,
+        careful.separator};
+    auto next = models.begin();
+    for (const ModelRow& reported : asReported.models) {
+        const std::size_t line = reported.line;
+        next = std::find_if(next, models.end(),
+                            [&](const ModelRow& model) { return model.line >= line; });
+        if (next != models.end() && next->line == line) {
+            CompareLine(found, reported, *next, context);
+        } else if (Noted(careful, NoteKind::Header, line)) {
+            found.Add(line, DifferenceKind::HeaderTakenAsModel,
+                      "a header, which the report took for " + AsReported(reported) + ".");
+        } else if (Noted(asReported, NoteKind::BlankLine, line)) {
+            found.Add(line, DifferenceKind::BlankLineAsModel,
+                      "a blank line, which the report took for " + AsReported(reported) + ".");
+        }
+    }
+    CompareCount(found, careful, asReported.models.size());
     return found.Sorted();
 }
 

@@ -40,6 +40,42 @@ std::size_t SkipPadding(std::string_view line, std::size_t pos, Separator separa
     return pos;
 }
 
+// The quoted field that starts at `pos` into `field`, and where it ends: "" inside it is
+// one quote. An unclosed quote, or text after the closing one, makes the line misquoted.
+std::size_t QuotedField(std::string_view line, std::size_t pos, Separator separator,
+                        std::string& field, bool& wellQuoted)
+{
+    ++pos;
+    bool closed = false;
+    while (pos < line.size()) {
+        if (line[pos] == '"') {
+            if (pos + 1 < line.size() && line[pos + 1] == '"') {
+                field += '"';
+                pos += 2;
+                continue;
+            }
+            ++pos;
+            closed = true;
+            break;
+        }
+        field += line[pos++];
+    }
+    wellQuoted = wellQuoted && closed;
+    if (separator != Separator::Blanks) {
+        pos = SkipPadding(line, pos, separator);
+    }
+    // Text between the closing quote and the separator is kept, but misquoted.
+    const std::size_t start = pos;
+    while (pos < line.size() && !Separates(line[pos], separator)) {
+        ++pos;
+    }
+    if (pos > start) {
+        wellQuoted = false;
+        field.append(line.substr(start, pos - start));
+    }
+    return pos;
+}
+
 } // namespace
 
 void SplitFields(std::string_view line, Separator separator, FieldList& out)
@@ -64,36 +100,7 @@ void SplitFields(std::string_view line, Separator separator, FieldList& out)
     while (true) {
         std::string& field = next();
         if (pos < line.size() && line[pos] == '"') {
-            ++pos;
-            bool closed = false;
-            while (pos < line.size()) {
-                if (line[pos] == '"') {
-                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
-                        field += '"';
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    closed = true;
-                    break;
-                }
-                field += line[pos++];
-            }
-            if (!closed) {
-                out.wellQuoted = false;
-            }
-            if (separator != Separator::Blanks) {
-                pos = SkipPadding(line, pos, separator);
-            }
-            // Text between the closing quote and the separator is kept, but misquoted.
-            const std::size_t start = pos;
-            while (pos < line.size() && !Separates(line[pos], separator)) {
-                ++pos;
-            }
-            if (pos > start) {
-                out.wellQuoted = false;
-                field.append(line.substr(start, pos - start));
-            }
+            pos = QuotedField(line, pos, separator, field, out.wellQuoted);
         } else {
             const std::size_t start = pos;
             while (pos < line.size() && !Separates(line[pos], separator)) {

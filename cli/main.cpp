@@ -1,6 +1,10 @@
 #include "cli/ReportCli.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdio>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,42 @@ std::vector<std::string> Utf8Arguments()
 } // namespace
 #endif
 
+namespace {
+
+// Standard output in pieces of 64 KiB. The records of many models are megabytes, and
+// std::cout hands them to the system a few KiB at a time (it takes no buffer of ours once
+// open): ten times the system calls. A failed write fails the stream, as std::cout's would.
+class OutputBuffer final : public std::streambuf {
+public:
+    OutputBuffer() { setp(m_buffer.data(), m_buffer.data() + m_buffer.size()); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (Empty() != 0) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            sputc(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return Empty() == 0 && std::fflush(stdout) == 0 ? 0 : -1; }
+
+private:
+    int Empty()
+    {
+        const auto size = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return std::fwrite(m_buffer.data(), 1, size, stdout) == size ? 0 : -1;
+    }
+
+    std::array<char, std::size_t{64} * 1024> m_buffer{};
+};
+
+} // namespace
+
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 {
     std::ios::sync_with_stdio(false);
@@ -45,6 +85,9 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 #else
     const std::vector<std::string> args(argv + 1, argv + argc);
 #endif
-    return selvane::cli::Main(args, {std::cin, std::cout, std::cerr},
-                              selvane::cli::LocalDateTimeNow);
+    // The buffer is ours: stdio's own would only cut each piece again.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    static OutputBuffer buffer;
+    std::ostream out(&buffer);
+    return selvane::cli::Main(args, {std::cin, out, std::cerr}, selvane::cli::LocalDateTimeNow);
 }

@@ -97,6 +97,11 @@ selvane_web_packages=(
   chromium chromium-driver webkit2gtk-driver xvfb firefox-esr python3-selenium fonts-dejavu-core
 )
 
+# bench/cli: hyperfine for whole runs of selvane-report, callgrind (valgrind) for their
+# instructions, which load on the machine does not change, R for the run against it, and the
+# Release build they time.
+selvane_bench_packages=(hyperfine valgrind r-base-core cmake ninja-build g++)
+
 # scripts/release: git for the commit and the source archive, fakeroot so that the packages do not
 # carry the packing user's ids, and what every build and check it runs needs.
 selvane_release_packages=(

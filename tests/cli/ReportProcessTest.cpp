@@ -230,7 +230,8 @@ TEST_F(ReportProcessTest, ReadsAShellsProcessSubstitution)
     if (std::system("command -v bash >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no bash here to write <(command)";
     }
-    const std::string file = m_folder.Write("models.csv", "model,BIC\nWGT,170.43\nWHP,162.52\nWQA,161.45\n");
+    const std::string file =
+        m_folder.Write("models.csv", "model,BIC\nWGT,170.43\nWHP,162.52\nWQA,161.45\n");
     const std::string script = m_folder.Write(
         "run.sh", Quote(SELVANE_REPORT_EXE) + " --format csv --strict <(cat " + Quote(file) + ")");
     const Process run = RunShell("bash " + Quote(script), m_folder.Path());

@@ -38,7 +38,7 @@ ModelTable Read(const std::string& text, const std::string& name = "data.txt")
 // Texts in memory as the sources of ReadSources, by name; each name opened is kept in order.
 struct Texts {
     std::map<std::string, std::string> texts;
-    std::vector<std::string> opened;
+    std::vector<std::string> opened{};
 
     SourceOpener Opener()
     {

@@ -385,10 +385,12 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
         return ReadNamed(sources.front(), open, options).table;
     }
     std::vector<std::string> names;
+    names.reserve(sources.size());
     for (const NamedSource& source : sources) {
         names.push_back(source.name);
     }
     std::vector<Read> reads;
+    reads.reserve(sources.size());
     for (const NamedSource& source : sources) {
         const std::string& name = source.name;
         Read read = ReadNamed(source, open, options);

@@ -57,6 +57,7 @@ struct Texts {
     ModelTable ReadAll(const std::vector<std::string>& names)
     {
         std::vector<NamedSource> sources;
+        sources.reserve(names.size());
         for (const std::string& name : names) {
             sources.push_back({name});
         }
@@ -67,6 +68,7 @@ struct Texts {
     ModelTable ReadOutputs(const std::vector<std::string>& names)
     {
         std::vector<NamedSource> sources;
+        sources.reserve(names.size());
         for (const std::string& name : names) {
             sources.push_back({name, SourceFormat::MplusOutput});
         }
@@ -137,7 +139,8 @@ TEST(SourcesTest, ATableIsReadAsTheCarefulReaderReadsIt)
         {"a byte-order mark and lone CRs", "\xEF\xBB\xBF"
                                            "A;1,5\rB;2,5\r"},
         {"bytes that are not UTF-8", "A\xFF\t1\nB\t2\n"},
-        {"a line longer than any kept", "A\t1\n" + std::string(70 * 1024, 'x') + "\t2\nC\t3\n"},
+        {"a line longer than any kept",
+         "A\t1\n" + std::string(std::size_t{70} * 1024, 'x') + "\t2\nC\t3\n"},
         {"a blank line among the rows", "A\t1\n\nB\t2\n"},
         {"nothing", ""},
     };

@@ -158,7 +158,7 @@ void AppendView(std::string& json, double rows, bool priors)
     AppendTexts(json, TableFootnotes(table));
     std::vector<std::string> notes;
     for (const ReadNote& note : bench.Evidence().Models().notes) {
-        notes.push_back(NoteLine(note));
+        notes.push_back(PageNoteLine(note));
     }
     json += ",\"notes\":";
     AppendTexts(json, notes);
@@ -192,16 +192,48 @@ std::string Changed(const std::optional<std::string>& problem, double rows)
     return problem ? "{\"error\":" + JsonString(*problem) + "}" : Viewed(rows, false);
 }
 
-// The request: {folder, count, rows}, where `folder` is a dropped folder's name or null for
-// the page's file or pasted text, which the reading asks for a slice at a time, so that the
-// page then gets a promise. {"view": ...} with the new table, or {"problems": [...]}.
+// A text of the page's, or nothing where it is empty or not given.
+std::optional<std::string> Given(const val& text)
+{
+    return text.isString() && !text.as<std::string>().empty() ? std::optional(text.as<std::string>())
+                                                                : std::nullopt;
+}
+
+// The BICs' convention by the name that selvane-report's --bic-convention takes; unstated
+// otherwise.
+BicConvention Convention(const val& name)
+{
+    const std::optional<std::string> given = Given(name);
+    if (given == "lower-is-better") {
+        return BicConvention::LowerIsBetter;
+    }
+    if (given == "higher-is-better") {
+        return BicConvention::HigherIsBetter;
+    }
+    return BicConvention::Unstated;
+}
+
+// The request: {sources, folder, count, rows, bicColumn, nameColumn, convention}, where the
+// sources are {name, mplus}, read a slice at a time from the page, so that the page then gets
+// a promise; `folder` is {name, error} for a dropped folder that gave no source, or null.
+// {"view": ...} with the new table, or {"problems": [...]}.
 std::string ReadTableForPage(const val& from)
 {
+    TableRequest request{.countText = from["count"].as<std::string>()};
+    const val sources = from["sources"];
+    const auto count = sources["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+        request.sources.push_back(
+            {.name = sources[i]["name"].as<std::string>(), .mplus = sources[i]["mplus"].as<bool>()});
+    }
     const val folder = from["folder"];
-    const std::vector<std::string> problems = LoadPageTable(
-        TheWorkbench(),
-        {.folder = folder.isString() ? std::optional(folder.as<std::string>()) : std::nullopt,
-         .countText = from["count"].as<std::string>()});
+    if (!folder.isNull() && !folder.isUndefined()) {
+        request.folder = PageFolder{folder["name"].as<std::string>(), Given(folder["error"])};
+    }
+    request.reading.bicColumn = Given(from["bicColumn"]);
+    request.reading.nameColumn = Given(from["nameColumn"]);
+    request.reading.convention = Convention(from["convention"]);
+    const std::vector<std::string> problems = LoadPageTable(TheWorkbench(), request);
     if (!problems.empty()) {
         std::string json = "{\"problems\":";
         AppendTexts(json, problems);
@@ -275,7 +307,8 @@ std::string ExportTable(val keys)
 constexpr double kOfferedLevels[] = {0.9, 0.95, 0.99};
 
 // What the page's choosers offer, each {value, title}, and the value each starts at: {scales,
-// scale, levels, level}. A scale's title names its measure by the last word of it, ΔBIC or B.
+// scale, levels, level, conventions, convention}. A scale's title names its measure by the
+// last word of it, ΔBIC or B.
 std::string EvidenceChoices()
 {
     const EvidenceSettings defaults;
@@ -294,7 +327,14 @@ std::string EvidenceChoices()
         json += JsonString(ShortestDecimal(level)) + ",\"title\":";
         json += JsonString(ShortestDecimal(std::round(level * 100.0)) + "%") + "}";
     }
-    return json + "],\"level\":" + JsonString(ShortestDecimal(defaults.level)) + "}";
+    json += "],\"level\":" + JsonString(ShortestDecimal(defaults.level));
+    // Unstated is lower is better, but refuses data that looks like mclust's, so the page
+    // offers it apart from lower is better as a user states it.
+    json += R"json(,"conventions":[{"value":"","title":"Not stated (lower is better)"},)json"
+            R"json({"value":"lower-is-better","title":"Lower is better: -2 log L + k ln n"},)json"
+            R"json({"value":"higher-is-better",)json"
+            R"json("title":"Higher is better: 2 log L - k ln n (mclust)"}])json";
+    return json + R"json(,"convention":""})json";
 }
 
 } // namespace

@@ -3,37 +3,162 @@
 #include "analysis/evidence/Workbench.h"
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/reading/ReadingDifferences.h"
-#include "analysis/reading/TableReader.h"
+#include "analysis/reading/Sources.h"
 #include "analysis/run/AnalysisSteps.h"
 #include "analysis/text/TextLines.h"
 #include "web/PageFile.h"
 
+#include <array>
+#include <ios>
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
 #include <utility>
 #include <variant>
 
 namespace selvane::web {
 
+namespace {
+
+std::string FolderProblemText(const PageFolder& folder)
+{
+    if (folder.error) {
+        return "The folder \"" + folder.name + "\" could not be searched to the end (" +
+               *folder.error + "), so its outputs are not compared.";
+    }
+    return "The folder \"" + folder.name +
+           "\" holds no Mplus output (.out) to read, in it or its folders.";
+}
+
+// A source's bytes, read whole from the page before any reader sees them, handed out as the
+// page's stream would hand them, a failed read included: readers of other programs' outputs
+// then never wait for the page, and Asyncify need not instrument them (web/CMakeLists.txt).
+class ReadWhole final : public std::streambuf {
+public:
+    explicit ReadWhole(int source)
+    {
+        PageFileStream stream(source);
+        std::array<char, 64 * 1024> chunk{};
+        while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
+            m_bytes.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+        }
+        m_failed = stream.bad();
+        setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        if (m_failed) {
+            throw std::ios_base::failure("the file could not be read");
+        }
+        return traits_type::eof();
+    }
+
+private:
+    std::string m_bytes;
+    bool m_failed = false;
+};
+
+class ReadWholeStream final : public std::istream {
+public:
+    explicit ReadWholeStream(int source) : std::istream(nullptr), m_buffer(source)
+    {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    ReadWhole m_buffer;
+};
+
+// Enough of a source to tell its format, as the readers of sources take it.
+constexpr std::size_t kHeadBytes = std::size_t{8} * 1024;
+
+// Whether the page's one source is a table for the careful reader, which reads it a slice at
+// a time, as far as it goes: its head, looked at first, is read again from the slice held.
+std::unique_ptr<PageFileStream> TableStream(const PageSource& source)
+{
+    if (source.mplus) {
+        return nullptr;
+    }
+    auto stream = std::make_unique<PageFileStream>();
+    std::string head(kHeadBytes, '\0');
+    stream->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(stream->gcount()));
+    if (stream->bad()) {
+        // The careful reader says so, reading afresh.
+        return std::make_unique<PageFileStream>();
+    }
+    stream->clear();
+    stream->seekg(0);
+    return FormatOfHead(head) == SourceFormat::Table ? std::move(stream) : nullptr;
+}
+
+// The page's sources read as one table, each by the reader of its format. ReadSources opens
+// them in their order, one at a time, so that its n-th opening is the page's n-th source.
+ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& options)
+{
+    if (request.sources.size() == 1) {
+        if (std::unique_ptr<PageFileStream> stream = TableStream(request.sources.front())) {
+            StreamLineSource lines(*stream);
+            return ReadCarefully(lines, options);
+        }
+    }
+    std::vector<NamedSource> sources;
+    std::vector<std::unique_ptr<ReadWholeStream>> read;
+    for (const PageSource& source : request.sources) {
+        sources.push_back({source.name, source.mplus ? std::optional(SourceFormat::MplusOutput)
+                                                      : std::nullopt});
+        read.push_back(std::make_unique<ReadWholeStream>(static_cast<int>(read.size())));
+    }
+    std::size_t opened = 0;
+    const SourceOpener open = [&](const std::string&) -> OpenedLines {
+        return std::make_unique<StreamLineSource>(std::move(read[opened++]));
+    };
+    ModelTable table = ReadSources(sources, open, options);
+    if (sources.size() == 1) {
+        // One source: the page names it beside the table already.
+        for (ReadNote& note : table.notes) {
+            note.file.clear();
+        }
+        for (ReadProblem& problem : table.problems) {
+            problem.file.clear();
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+std::string PageNoteLine(const ReadNote& note)
+{
+    if (note.file.empty()) {
+        return NoteLine(note);
+    }
+    return note.line > 0 ? note.file + ", " + NoteLine(note) : note.file + ": " + note.text;
+}
+
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request)
 {
     if (request.folder) {
-        return {FolderProblem(*request.folder).message};
+        return {FolderProblemText(*request.folder)};
     }
     const StepResult<int> count = ParseModelCount(request.countText);
-    const int* reported = std::get_if<int>(&count);
-    ReadOptions options;
+    const int* reported = request.sources.size() == 1 ? std::get_if<int>(&count) : nullptr;
+    ReadOptions options = request.reading;
     if (reported != nullptr) {
         options.expectedCount = static_cast<std::size_t>(*reported);
     }
-    ModelTable table;
-    {
-        PageFileStream stream;
-        StreamLineSource lines(stream);
-        table = ReadCarefully(lines, options);
-    }
+    ModelTable table = ReadPageSources(request, options);
     if (!table.Usable()) {
         std::vector<std::string> problems;
         for (const ReadProblem& problem : table.problems) {
-            problems.push_back(NoteLine({.line = problem.line, .text = problem.text}));
+            problems.push_back(
+                PageNoteLine({.line = problem.line, .text = problem.text, .file = problem.file}));
         }
         return problems;
     }

@@ -1,28 +1,53 @@
 #pragma once
 
+#include "analysis/reading/TableReader.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace selvane {
 class Workbench;
-}
+struct ReadNote;
+} // namespace selvane
 
 namespace selvane::web {
 
-// What the page hands to one careful reading: a file or a pasted text, read a slice at a
-// time from the page (PageFileStream), or a dropped folder.
-struct TableRequest {
-    // A dropped folder's name, which the reading refuses in the desktop's words.
-    std::optional<std::string> folder;
-    // The count field's text when the report has just been made of the same file, so that
-    // the reading says where the two differ; empty otherwise.
-    std::string countText;
+// One of the page's sources: a file it was given, or the pasted text, read a slice at a time
+// from the page (PageFileStream, by its place among the sources).
+struct PageSource {
+    // The file's name, with its folders from the dropped folder ("runs/c3/lca.out"); empty for
+    // the pasted text.
+    std::string name;
+    // Found in a dropped folder as an Mplus output (.out), and read as one.
+    bool mplus = false;
 };
 
-// Reads the page's data with the careful reader into `bench`. Nothing when it now shows the
-// data's table; otherwise the problems that stopped the reading, each with its line, and
-// `bench` shows the table it had.
+// A dropped folder that gave no source: it holds no Mplus output, or it could not be searched
+// to the end (`error`, the browser's words).
+struct PageFolder {
+    std::string name;
+    std::optional<std::string> error;
+};
+
+// What the page hands to one careful reading: its sources, read as one table.
+struct TableRequest {
+    std::vector<PageSource> sources;
+    // A folder that the page searched in vain, which stops the reading.
+    std::optional<PageFolder> folder;
+    // The count field's text when the report has just been made of the same one file, so
+    // that the reading says where the two differ; empty otherwise.
+    std::string countText;
+    // The BIC's and the names' columns and the BICs' convention, from the page's choosers.
+    ReadOptions reading;
+};
+
+// Reads the page's sources, each by the reader of its format, into `bench`. Nothing when it
+// now shows their table; otherwise the problems that stopped the reading, each with its line
+// (and its file, where there are several), and `bench` shows the table it had.
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request);
+
+// A note's line as the page lists it: "line 3: ...", after its file where it has one.
+std::string PageNoteLine(const ReadNote& note);
 
 } // namespace selvane::web

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the web edition's one HTML file: the page's template with its style, its script (the
 parts given, joined in their order into one script), the worker (emscripten's loader, the module
-in base64 and the worker's script), the banner and the help text put in place, and a
+gzipped in base64 and the worker's script), the banner and the help text put in place, and a
 Content-Security-Policy that admits exactly these inline parts."""
 
 import argparse
 import base64
+import gzip
 import hashlib
 import html
 from pathlib import Path
@@ -42,7 +43,10 @@ def main():
 
     style = inline(read(args.style), "style")
     script = inline("\n".join(read(part) for part in args.script), "script")
-    module = base64.b64encode(Path(args.module).read_bytes()).decode("ascii")
+    # Gzipped, which takes the module to about 40 % (the worker inflates it); with no time in
+    # its header, so that the same module gives the same page.
+    module = base64.b64encode(gzip.compress(Path(args.module).read_bytes(), compresslevel=9,
+                                            mtime=0)).decode("ascii")
     worker = inline(read(args.loader) + f"\nconst kModuleBase64 = '{module}';\n" + read(args.worker),
                     "script")
     parts = {

@@ -103,7 +103,9 @@ std::string Workbench::Export(std::string_view key) const
         return MethodsText(*m_evidence);
     }
     const std::optional<TableFormat> format = FormatNamed(key);
-    return format ? EvidenceText(*m_evidence, *format) : std::string();
+    // With the reader's notes, which the plain-text table prints under it, as selvane-report's.
+    return format ? EvidenceText(*m_evidence, *format, {.notes = m_evidence->Models().notes})
+                  : std::string();
 }
 
 std::optional<std::string> Workbench::TryChange(const EvidenceSettings& settings,

@@ -232,38 +232,43 @@ class Page:
         """What the browser's file chooser does with the file a person picks."""
         self.element("file").send_keys(str(path))
 
-    def pick(self, path):
-        """`path` picked in a file field of the test's own, where the browser keeps it as a File
-        for drop_picked, as a person's file manager holds a file being dragged."""
+    def pick(self, path, field="picked"):
+        """`path` picked in a file field of the test's own (`field`, its id), where the browser
+        keeps it as a File for drop_picked, as a person's file manager holds a file being
+        dragged."""
         self.script(
-            "if (!document.getElementById('picked')) {"
+            "if (!document.getElementById(arguments[0])) {"
             "  const input = document.createElement('input');"
-            "  input.type = 'file'; input.id = 'picked'; input.hidden = true;"
+            "  input.type = 'file'; input.id = arguments[0]; input.hidden = true;"
             "  document.body.append(input);"
-            "}")
-        self.element("picked").send_keys(str(path))
+            "}", field)
+        self.element(field).send_keys(str(path))
 
-    def drop_picked(self):
-        """The picked file dropped onto the page."""
+    def drop_picked(self, fields=("picked",)):
+        """The files picked in `fields` dropped onto the page together."""
         self.script(
             "const data = new DataTransfer();"
-            "data.items.add(document.getElementById('picked').files[0]);"
-            "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));")
+            "for (const field of arguments[0]) data.items.add(document.getElementById(field).files[0]);"
+            "window.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));",
+            list(fields))
 
-    def drop(self, path):
-        """A file or folder dragged from the desktop and dropped onto the page: through DevTools
-        in Chromium, which drags real files and folders; elsewhere a file only, as a drop event
-        that carries it."""
+    def drop(self, *paths):
+        """Files or folders dragged from the desktop and dropped onto the page together: through
+        DevTools in Chromium, which drags real files and folders; elsewhere files only, as a drop
+        event that carries them."""
         if self.engine == "chromium":
             for event in ("dragEnter", "dragOver", "drop"):
                 self.driver.execute_cdp_cmd("Input.dispatchDragEvent", {
                     "type": event, "x": 200, "y": 200,
-                    "data": {"items": [], "files": [str(path)], "dragOperationsMask": 1}})
+                    "data": {"items": [], "files": [str(path) for path in paths],
+                             "dragOperationsMask": 1}})
             return
-        if Path(path).is_dir():
+        if any(Path(path).is_dir() for path in paths):
             raise unittest.SkipTest(f"only Chromium's DevTools drop a folder, not {self.engine}'s driver")
-        self.pick(path)
-        self.drop_picked()
+        fields = [f"picked-{i}" for i in range(len(paths))]
+        for path, field in zip(paths, fields):
+            self.pick(path, field)
+        self.drop_picked(fields)
 
     def wait_for_reports(self, count):
         """Waits until the report area holds `count` whole reports and gives its text."""

@@ -430,7 +430,7 @@ class ConventionsTest(PageTestCase):
     # Every control in the order Tab reaches it, on a page with a report and the evidence table
     # of its file (no id: the summary of the priors).
     TAB_ORDER = ["count", "load", "clear", "info", "report", "copy", "save", "paste", "open-table",
-                 "scale", "level", "copy-table", "copy-markdown", "copy-latex", "copy-methods",
+                 "bic-column", "name-column", "convention", "scale", "level", "copy-table", "copy-markdown", "copy-latex", "copy-methods",
                  "download-csv", "download-svg", "", "table-area", "chart"]
     AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 
@@ -443,9 +443,10 @@ class ConventionsTest(PageTestCase):
             self.page.wait_for_table()
         elif state == "with the evidence table":
             # With everything it can show: the notices of another reading, the notes, the
-            # priors open with a refused weight, and a file that made no table.
+            # priors open with a refused weight, and a file that made no table, with the
+            # chooser that settles it.
             self.page.set_count("2")
-            self.page.choose(self.write("models.txt", "Model,BIC\n" + EXAMPLE))
+            self.page.choose(self.write("models.txt", "Model\tBIC\n" + EXAMPLE))
             self.page.wait_for_message()
             self.page.press_ok()
             self.page.wait_for_table()
@@ -453,7 +454,7 @@ class ConventionsTest(PageTestCase):
             self.page.element("priors").click()
             self.page.element("prior-0").send_keys("x")
             self.page.wait(lambda: self.page.element("prior-error").is_displayed(), "the error")
-            self.page.drop(self.write("header.csv", "Model,BIC\n"))
+            self.page.drop(self.write("two.csv", "Model,BIC.x,BIC.y\nA,1,2\nB,3,4\n"))
             self.page.wait_for_table()
         elif state == "with a message open":
             self.page.element("load").click()

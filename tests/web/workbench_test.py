@@ -40,10 +40,15 @@ SHAPES = [
 ]
 
 
-def report(path, *options):
-    """selvane-report's standard output for the file at `path`, as bytes."""
-    done = subprocess.run([REPORT_PROGRAM, *options, path.name], cwd=path.parent,
-                          capture_output=True, check=True)
+FIXTURES = Path(__file__).resolve().parent.parent / "fixtures"
+
+
+def report(path, *options, sources=None):
+    """selvane-report's standard output for the file at `path`, as bytes; or for `sources`,
+    several files and folders in the folder `path`."""
+    names = sources or [path.name]
+    done = subprocess.run([REPORT_PROGRAM, *options, *names],
+                          cwd=path if sources else path.parent, capture_output=True, check=True)
     return done.stdout
 
 
@@ -71,11 +76,11 @@ class TableCells(HTMLParser):
             self.cell += data
 
 
-def table_cells(path, *options):
+def table_cells(path, *options, sources=None):
     """The cells of selvane-report's evidence table, which its HTML holds as the text table's
     texts: the heading, then the rows."""
     cells = TableCells()
-    cells.feed(report(path, "--format", "html", *options).decode("utf-8"))
+    cells.feed(report(path, "--format", "html", *options, sources=sources).decode("utf-8"))
     return cells.rows
 
 
@@ -297,8 +302,10 @@ class KeyboardTest(WorkbenchTestCase):
         path = self.write("typed.txt", "A,170.43\nB,162.52\nC,161.45\n")
         self.assertEqual(self.page.table_rows(), table_cells(path))
 
-        self.keys(Keys.TAB, Keys.TAB)
-        self.assertEqual(self.page.focused_id(), "scale")
+        # Past the reading's choosers, which this table leaves as they are.
+        for control in ["open-table", "bic-column", "name-column", "convention", "scale"]:
+            self.keys(Keys.TAB)
+            self.assertEqual(self.page.focused_id(), control)
         self.keys(Keys.ARROW_DOWN)
         self.page.wait(lambda: self.page.table_rows() == table_cells(path, "--scale", "kass-raftery"),
                        "the table on the new scale")
@@ -331,6 +338,99 @@ class KeyboardTest(WorkbenchTestCase):
         self.assertEqual(saved.read_bytes(), report(path, "--format", "csv", *options))
 
 
+class ReadingTest(WorkbenchTestCase):
+    """What the data leaves open: a refusal that names the chooser that settles it, and the
+    table once it is chosen; several files and a folder of Mplus outputs as one table."""
+
+    # Each: what it is, the data, the words of the refusal, the chooser that settles it, the
+    # value chosen, and selvane-report's options for the same.
+    REFUSALS = [
+        ("two BIC columns", (FIXTURES / "r" / "two-bic-columns.txt").read_text(encoding="utf-8"),
+         'line 1: two columns could be the BIC, column 3, "BIC.x" and column 4, "BIC.y": name '
+         'the one to compare with --bic-column.',
+         '"BIC column" below settles this: it is selvane-report\'s --bic-column.',
+         "bic-column", "BIC.y", ["--bic-column", "BIC.y"]),
+        ("two columns of names", "fit,label,BIC\nm1,a,100\nm2,b,102\n",
+         'line 1: two columns could hold the models\' names, column 1, "fit" and column 2, '
+         '"label": name the one with --name-column.',
+         '"Name column" below settles this: it is selvane-report\'s --name-column.',
+         "name-column", "label", ["--name-column", "label"]),
+        ("mclust's BICs, higher is better",
+         (FIXTURES / "r" / "mclust-summary.txt").read_text(encoding="utf-8"),
+         "line 2: the models are named as mclust names them (EII, VVV, ...), and mclust writes "
+         "its BIC as 2 log L - k ln n, higher is better: give --bic-convention higher-is-better",
+         '"BIC convention" below settles this: it is selvane-report\'s --bic-convention.',
+         "convention", "higher-is-better", ["--bic-convention", "higher-is-better"]),
+    ]
+
+    def settle(self, chooser, value):
+        """`value` typed into a field and Enter pressed, or chosen in a list, as a person does."""
+        element = self.page.element(chooser)
+        if element.tag_name == "select":
+            self.choose(chooser, value)
+        else:
+            element.send_keys(value, Keys.ENTER)
+            self.page.wait_for_table()
+
+    def test_a_refusal_names_the_chooser_that_settles_it(self):
+        for meaning, data, problem, settles, chooser, value, options in self.REFUSALS:
+            with self.subTest(meaning):
+                self.page.open()
+                path = self.write("models.txt", data)
+                self.assertEqual(self.drop_table("models.txt", data),
+                                 'No table could be made of "models.txt".')
+                self.assertTrue(self.page.listed("table-problems-list")[0].startswith(problem),
+                                self.page.listed("table-problems-list"))
+                self.assertEqual(self.page.script(
+                    "return document.getElementById('table-settle').textContent"), settles)
+                self.settle(chooser, value)
+                self.assertEqual(self.page.listed("table-problems-list"), [])
+                expected = table_cells(path, *options)
+                self.assertEqual(self.page.table_rows(), expected)
+                # Another file is read with the same choice.
+                self.assertEqual(self.drop_table("again.txt", data),
+                                 f'The table of {len(expected) - 1} models in "again.txt".')
+
+    def test_several_files_and_a_folder_make_one_table(self):
+        outputs = ["lca-2-classes.out", "lca-3-classes.out", "lca-4-classes.out",
+                   "lca-5-not-replicated.out"]
+        folder = Path(self.files.name)
+        for name in outputs:
+            self.write(name, (FIXTURES / "mplus" / name).read_bytes())
+        self.page.set_count("")
+        self.page.drop(*[folder / name for name in outputs])
+        self.assertEqual(self.page.wait_for_table(), "The table of 4 models in 4 files.")
+        self.assertEqual(self.page.table_rows(), table_cells(folder, sources=outputs))
+        self.assertIn("lca-5-not-replicated.out, line ", "\n".join(self.page.listed("notes")))
+
+        # A folder of them, searched recursively, in natural order: c2/ before c10/.
+        if ENGINE != "chromium":
+            self.skipTest(f"only Chromium's DevTools drop a folder, not {ENGINE}'s driver")
+        runs = folder / "runs"
+        for classes, name in [(2, outputs[0]), (10, outputs[1]), (3, outputs[2])]:
+            (runs / f"c{classes}").mkdir(parents=True)
+            (runs / f"c{classes}" / name).write_bytes((folder / name).read_bytes())
+        (runs / "notes.txt").write_text("not an output\n", encoding="utf-8")
+        self.page.drop(runs)
+        self.assertEqual(self.page.wait_for_table(), 'The table of 3 models in "runs".')
+        self.assertEqual(self.page.table_rows(), table_cells(folder, sources=["runs"]))
+        saved = self.page.download("download-csv", folder / "csv")
+        self.assertEqual(saved.read_bytes(), report(folder, "--format", "csv", sources=["runs"]))
+
+        # One output that cannot be read stops the whole, and is named.
+        (runs / "c4").mkdir()
+        (runs / "c4" / "cut-short.out").write_bytes((FIXTURES / "mplus" / "cut-short.out").read_bytes())
+        self.page.drop(runs)
+        self.assertEqual(self.page.wait_for_table(), 'No table could be made of "runs"; the table '
+                                                     'below is still the one of "runs".')
+        problems = self.page.listed("table-problems-list")
+        self.assertTrue(problems[0].startswith("runs/c4/cut-short.out, line "), problems)
+        self.assertEqual(problems[-1], "runs/c4/cut-short.out: none of the 4 sources is compared "
+                                       "without this one: a missing model would change every "
+                                       "posterior.")
+        self.assertEqual(len(self.page.table_rows()), 4)
+
+
 class BadInputTest(WorkbenchTestCase):
     """Input that makes no table: a message in the page that names the line, and the page goes
     on with the table it had."""
@@ -356,9 +456,10 @@ class BadInputTest(WorkbenchTestCase):
             ("text with no numbers",
              lambda: self.drop_table("words.txt", "alpha,beta\ngamma,delta\n"), '"words.txt"',
              'line 1: the BIC "beta" is not a number.'),
-            ("a dropped folder", lambda: (self.page.set_count(""), self.page.drop(folder),
-                                          self.page.wait_for_table()), '"fits"',
-             'The file "fits" cannot be read: it is a folder, not a data file.'),
+            ("a dropped folder with no Mplus output",
+             lambda: (self.page.set_count(""), self.page.drop(folder), self.page.wait_for_table()),
+             '"fits"', 'The folder "fits" holds no Mplus output (.out) to read, in it or its '
+                       'folders.'),
         ]
         if ENGINE == "chromium":
             self.page.grant_clipboard()

@@ -18,7 +18,7 @@ const analysis = (() => {
     // Requests wait on this for the worker to be ready; it fails where the worker cannot start.
     whenReady: null,
     settleReady: null,
-    // The requests sent and not yet answered, by id: their file, whether the page no longer
+    // The requests sent and not yet answered, by id: their files, whether the page no longer
     // wants the answer, and their promise's ends.
     requests: new Map(),
     nextId: 0,
@@ -56,7 +56,7 @@ const analysis = (() => {
     performance.mark('selvane-ready');
   }
 
-  // A slice of a request's file for the module, read here because a worker cannot read a File in
+  // A slice of one of a request's files for the module, read here because a worker cannot read a File in
   // every engine (WebKit refuses it on a file: page). A file that changed or went away since it
   // was chosen cannot be read: the module then says so.
   async function SendSlice(to, message) {
@@ -66,7 +66,8 @@ const analysis = (() => {
         // The module stops reading at a slice it cannot have, and its answer is dropped.
         throw new Error('the page no longer needs this reading');
       }
-      const part = request.file.slice(message.offset, message.offset + message.length);
+      const part = request.files[message.source].slice(message.offset,
+                                                       message.offset + message.length);
       const bytes = await part.arrayBuffer();
       to.postMessage({kind: 'slice', bytes}, [bytes]);
     } catch (error) {
@@ -155,14 +156,14 @@ const analysis = (() => {
   }
 
   // One request to the worker (worker.js lists them), answered by a promise that fails with the
-  // module's or the worker's error; `file` is the File or Blob whose slices the worker may ask
-  // for, and `request` the page's record of it (`abandoned` drops its reading). Sent once the
-  // worker is ready.
-  async function Ask(message, file = null, request = {}) {
+  // module's or the worker's error; `files` is the File or Blob, or the array of them, whose
+  // slices the worker may ask for, and `request` the page's record of it (`abandoned` drops its
+  // reading). Sent once the worker is ready.
+  async function Ask(message, files = [], request = {}) {
     await client.whenReady;
     return new Promise((resolve, reject) => {
       const id = client.nextId++;
-      Object.assign(request, {file, resolve, reject});
+      Object.assign(request, {files: [].concat(files ?? []), resolve, reject});
       client.requests.set(id, request);
       client.worker.postMessage({...message, id});
     });

@@ -164,10 +164,17 @@
   }
 
   // A dropped file runs as a chosen one when a number of models is typed, and goes to the
-  // evidence table alone when none is; a dropped folder is refused by the module in either case.
+  // evidence table alone when none is; a dropped folder is refused by the report as the desktop
+  // refuses one, and read by the evidence table as the Mplus outputs it holds. Several files or
+  // folders go to the evidence table, which reads them as one table; the report reads one file.
   function Dropped(event) {
-    const item = [...event.dataTransfer.items].find((entry) => entry.kind === 'file');
-    if (!item) {
+    // The entries, files and handles are the event's only while it is handled.
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file').map(
+        (item) => ({entry: item.webkitGetAsEntry ? item.webkitGetAsEntry() : null,
+                    file: item.getAsFile(),
+                    handle: item.getAsFileSystemHandle ?
+                      item.getAsFileSystemHandle().catch(() => null) : null}));
+    if (items.length === 0) {
       // Text dropped into the evidence table's box goes in as typed text does; a link dropped
       // elsewhere must not take the page's place.
       if (event.target.id !== 'paste') {
@@ -176,17 +183,18 @@
       return;
     }
     event.preventDefault();
-    const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
-    const chosen = entry && entry.isDirectory ? {folder: entry.name} : {file: item.getAsFile()};
+    const [{entry, file}] = items;
+    const chosen = entry && entry.isDirectory ? {folder: entry.name} : {file};
     if (page.busy) {
       // While a run or its message is under way nothing else starts, as on the desktop.
-      const name = chosen.folder || chosen.file.name;
+      const [what, again] = items.length === 1 ?
+        [`"${chosen.folder || chosen.file.name}" was`, 'the file'] :
+        [`The ${items.length} files were`, 'them'];
       workbench.Say(messageDialog.open ?
-        `"${name}" was not read, since a message is open: answer it, then drop the file again.` :
-        `"${name}" was not read, since the report is being made: drop the file again after it.`);
-    } else if (countField.value === '') {
-      workbench.Read(chosen.folder ? {folder: chosen.folder, name: chosen.folder} :
-        {file: chosen.file, name: chosen.file.name});
+        `${what} not read, since a message is open: answer it, then drop ${again} again.` :
+        `${what} not read, since the report is being made: drop ${again} again after it.`);
+    } else if (countField.value === '' || items.length > 1) {
+      workbench.ReadDropped(items);
     } else {
       Analyse(chosen);
     }

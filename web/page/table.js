@@ -1,8 +1,10 @@
 // The evidence table: any table of models and BICs, pasted, opened or dropped, read carefully by
 // the module, which also makes every number, text, note and export of it; this part shows what
-// the module describes, asks it again at each change of the scale, the level or a prior, and
-// says in its status lines what it did or why it could not. The part after it (the report) hands
-// it the file a report was made of, and a dropped file when no count is typed (Read, Say).
+// the module describes, asks it again at each change of the scale, the level or a prior, reads
+// the data again at each change of the reading's choosers, and says in its status lines what it
+// did or why it could not. The part after it (the report) hands it the file a report was made
+// of, and what is dropped when no count is typed or is more than one file (Read, ReadDropped,
+// Say).
 /* global analysis */
 /* exported workbench */
 'use strict';
@@ -18,6 +20,10 @@ const workbench = (() => {
   const differences = document.getElementById('differences');
   const scaleChooser = document.getElementById('scale');
   const levelChooser = document.getElementById('level');
+  const bicColumnField = document.getElementById('bic-column');
+  const nameColumnField = document.getElementById('name-column');
+  const conventionChooser = document.getElementById('convention');
+  const settle = document.getElementById('table-settle');
   const showAllButton = document.getElementById('show-all');
   const rowsStatus = document.getElementById('rows-status');
   const priorTable = document.getElementById('prior-table');
@@ -40,9 +46,12 @@ const workbench = (() => {
     shownRows: kFirstRows,
     size: 0,
     // What the table now shown was read from, in words ("models.txt" or the pasted text), and
-    // the source itself, to be read again by a worker that replaces a failed one.
+    // the source itself, to be read again by a worker that replaces a failed one; and the
+    // source of the latest reading, shown or refused, to be read again when a chooser of the
+    // reading changes.
     source: '',
     read: null,
+    lastSource: null,
     // The latest reading and the latest change asked for: answers to earlier ones are dropped.
     latestReading: null,
     latestChange: 0,
@@ -74,8 +83,10 @@ const workbench = (() => {
 
   // The choosers offer what the module offers, each at the value it had or else the module's.
   function FillChoosers(choices) {
-    for (const [chooser, offered, start] of [[scaleChooser, choices.scales, choices.scale],
-                                             [levelChooser, choices.levels, choices.level]]) {
+    for (const [chooser, offered, start] of [
+      [scaleChooser, choices.scales, choices.scale],
+      [levelChooser, choices.levels, choices.level],
+      [conventionChooser, choices.conventions, choices.convention]]) {
       const value = chooser.value || start;
       chooser.replaceChildren(...offered.map((choice) => new Option(choice.title, choice.value)));
       chooser.value = value;
@@ -212,16 +223,39 @@ const workbench = (() => {
     void evidence.offsetHeight;
   }
 
-  // The careful reading of `source`: {file, name}, with `count` when the report has just been
-  // made of the same file, or a dropped {folder, name}; with `after`, the error after which a
-  // new worker reads the table shown again. A table that cannot be made leaves the one shown.
+  // The reading's choosers, as the module takes them.
+  function ReadingChoices() {
+    return {bicColumn: bicColumnField.value.trim(), nameColumn: nameColumnField.value.trim(),
+            convention: conventionChooser.value};
+  }
+
+  // The choosers that settle what the module's `texts` leave open, by the options of
+  // selvane-report that the module's words name.
+  const kSettlers = [['--bic-column', 'BIC column'], ['--name-column', 'Name column'],
+                     ['--bic-convention', 'BIC convention']];
+
+  function Settle(texts) {
+    const named = kSettlers.filter(([option]) => texts.some((text) => text.includes(option)));
+    settle.textContent = named.map(([option, label]) =>
+      `"${label}" below settles this: it is selvane-report's ${option}.`).join(' ');
+    settle.hidden = named.length === 0;
+  }
+
+  // The reading of `source`, each file by the reader its content asks for, as one table:
+  // {file, name} or the pasted text {file, pasted}, with `count` when the report has just been
+  // made of the same file; several {files: [{file, name, mplus}], described}; or a dropped
+  // {folder: {name, error}, described} that gave no file. With `after`, the error after which a
+  // new worker reads the table shown again. The reading's choosers apply. A table that cannot
+  // be made leaves the one shown.
   async function Read(source) {
     if (table.latestReading) {
       table.latestReading.abandoned = true;
     }
     const reading = {};
     table.latestReading = reading;
-    const described = source.name ? Quoted(source.name) : 'the pasted text';
+    table.lastSource = {...source, count: '', after: ''};
+    const files = source.files || (source.file ? [{file: source.file, name: source.name}] : []);
+    const described = source.described || (source.name ? Quoted(source.name) : 'the pasted text');
     // A new table starts with its top rows again.
     table.shownRows = kFirstRows;
     tableStatus.textContent = `Reading ${described}…`;
@@ -233,9 +267,11 @@ const workbench = (() => {
     }
     let answer;
     try {
-      answer = await analysis.Ask({kind: 'table', folder: source.folder || null,
-                                   count: source.count || '', rows: table.shownRows},
-                                  source.file || null, reading);
+      answer = await analysis.Ask({
+        kind: 'table', folder: source.folder || null, count: source.count || '',
+        rows: table.shownRows, ...ReadingChoices(),
+        sources: files.map((each) => ({name: each.name || '', mplus: Boolean(each.mplus)})),
+      }, files.map((each) => each.file), reading);
     } catch (error) {
       answer = {problems: ['the reading stopped with an error: ' + Describe(error)]};
     }
@@ -248,6 +284,7 @@ const workbench = (() => {
       document.getElementById('table-problems-title').textContent =
           `No table could be made of ${described}:`;
       List(document.getElementById('table-problems-list'), answer.problems);
+      Settle(answer.problems);
       problems.hidden = false;
       tableStatus.textContent = evidence.hidden ? `No table could be made of ${described}.` :
           `No table could be made of ${described}; the table below is still the one of ` +
@@ -445,6 +482,114 @@ const workbench = (() => {
     document.getElementById(id).addEventListener('click', act);
   }
 
+  // ---- Several files, and folders of Mplus outputs ----
+
+  function Batch(reader) {
+    return new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+  }
+
+  // Paths in natural order, folder by folder, as selvane-report takes a folder's: c2/ before
+  // c10/.
+  function NaturalOrder(a, b) {
+    const order = new Intl.Collator('en', {numeric: true});
+    const x = a.split('/');
+    const y = b.split('/');
+    for (let i = 0; i < Math.min(x.length, y.length); ++i) {
+      const compared = order.compare(x[i], y[i]);
+      if (compared !== 0) {
+        return compared;
+      }
+    }
+    return x.length - y.length;
+  }
+
+  function IsOutput(name) {
+    return /\.out$/i.test(name);
+  }
+
+  // The Mplus outputs under `directory`, a folder's handle, each {name, file()} with its path.
+  async function FindByHandle(directory, path, found) {
+    for await (const child of directory.values()) {
+      const name = `${path}/${child.name}`;
+      if (child.kind === 'directory') {
+        await FindByHandle(child, name, found);
+      } else if (IsOutput(child.name)) {
+        found.push({name, file: () => child.getFile()});
+      }
+    }
+  }
+
+  // The same under `directory`, a folder's entry, whose entries come in batches until an empty
+  // one.
+  async function FindByEntry(directory, found) {
+    const reader = directory.createReader();
+    for (let batch = await Batch(reader); batch.length > 0; batch = await Batch(reader)) {
+      for (const entry of batch) {
+        if (entry.isDirectory) {
+          await FindByEntry(entry, found);
+        } else if (IsOutput(entry.name)) {
+          found.push({name: entry.fullPath.replace(/^\//, ''),
+                      file: () => new Promise((resolve, reject) => entry.file(resolve, reject))});
+        }
+      }
+    }
+  }
+
+  // Every Mplus output (.out) under a dropped folder, searched recursively, in natural order,
+  // each {file, name, mplus} with its path from the folder: through the folder's handle where
+  // the browser gives one (Chromium cannot read a dropped folder's entries on a page opened
+  // from the disk), otherwise through its entry. Rejected where the browser cannot search it to
+  // the end, since an output left out would change every posterior.
+  async function OutputsUnder(handle, entry) {
+    const found = [];
+    if (handle) {
+      await FindByHandle(handle, handle.name, found);
+    } else {
+      await FindByEntry(entry, found);
+    }
+    found.sort((a, b) => NaturalOrder(a.name, b.name));
+    return Promise.all(found.map(async ({name, file}) => ({file: await file(), name, mplus: true})));
+  }
+
+  // What was dropped or opened, each {entry, file, handle}, where the entry (null where the
+  // browser gives none) tells a folder from a file, and the handle is a promise of its handle,
+  // or of null, where the browser has them: read as one table, each file as it is, each folder as its
+  // Mplus outputs.
+  async function ReadDropped(items) {
+    const described = items.length === 1 ? Quoted(items[0].entry?.name || items[0].file.name) :
+      `${items.length} files`;
+    // Busy while the folders are searched, before the reading itself.
+    section.setAttribute('aria-busy', 'true');
+    tableStatus.textContent = `Reading ${described}…`;
+    const files = [];
+    for (const {entry, file, handle} of items) {
+      if (!entry || !entry.isDirectory) {
+        files.push({file, name: file.name});
+        continue;
+      }
+      let outputs;
+      try {
+        const folder = await handle;
+        outputs = await OutputsUnder(folder?.kind === 'directory' ? folder : null, entry);
+      } catch (error) {
+        return Read({folder: {name: entry.name, error: Describe(error)}, described});
+      }
+      if (outputs.length === 0) {
+        return Read({folder: {name: entry.name, error: null}, described});
+      }
+      files.push(...outputs);
+    }
+    return Read(files.length === 1 && !files[0].mplus ? {file: files[0].file, name: files[0].name} :
+      {files, described: items.length === 1 ? described : `${files.length} files`});
+  }
+
+  // A change of the reading's choosers reads the latest data again.
+  function ReadAgain() {
+    if (table.lastSource) {
+      Read(table.lastSource);
+    }
+  }
+
   scaleChooser.addEventListener('change', () => Change({kind: 'scale', key: scaleChooser.value}));
   levelChooser.addEventListener('change',
       () => Change({kind: 'level', level: Number(levelChooser.value)}));
@@ -456,12 +601,15 @@ const workbench = (() => {
   paste.addEventListener('input', Typed);
   document.getElementById('open-table').addEventListener('click', () => tableFileInput.click());
   tableFileInput.addEventListener('change', () => {
-    const file = tableFileInput.files[0];
+    const files = [...tableFileInput.files];
     tableFileInput.value = '';
-    if (file) {
-      Read({file, name: file.name});
+    if (files.length > 0) {
+      ReadDropped(files.map((file) => ({entry: null, file})));
     }
   });
+  for (const chooser of [bicColumnField, nameColumnField, conventionChooser]) {
+    chooser.addEventListener('change', ReadAgain);
+  }
 
   analysis.Listen({
     ready: FillChoosers,
@@ -478,5 +626,5 @@ const workbench = (() => {
     tableStatus.textContent = text;
   }
 
-  return {Read, Say};
+  return {Read, ReadDropped, Say};
 })();

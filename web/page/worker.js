@@ -1,14 +1,16 @@
 // The analysis module runs in this worker, beside the page, so that no run holds up the page.
-// Emscripten's loader (SelvaneModule) and the module's bytes in base64 (kModuleBase64) stand
-// before this script.
+// Emscripten's loader (SelvaneModule) and the module's bytes, gzipped in base64 (kModuleBase64),
+// stand before this script.
 //
 // Messages, each with a `kind`:
 //   page to worker, taken one at a time, each answered by a done message:
 //     run {id, count, file, folder, date, time, results}: a run of "Load Data File", answered
 //       with its steps;
-//     table {id, folder, count, rows}: the page's file or pasted text (or a dropped folder)
-//       read by the careful reader, answered with {view} or {problems}; count is the count
-//       field's text when the report has just been made of the same file;
+//     table {id, sources, folder, count, rows, bicColumn, nameColumn, convention}: the page's
+//       files or pasted text, sources {name, mplus} in the order of the request's files, read
+//       as one table, answered with {view} or {problems}; folder is {name, error} for a dropped
+//       folder that gave none; count is the count field's text when the report has just been
+//       made of the same file; the last three are the reading's choosers (Binding.cpp);
 //     scale {id, key, rows}, level {id, level, rows}, prior {id, model, text, rows},
 //       equal-priors {id, rows}: a change of the table, answered with {view} or {error};
 //     rows {id, from, count}: more rows of a long table, answered with {rows, priors};
@@ -17,10 +19,10 @@
 //   page to worker, at any time: slice {bytes} or slice {error}, the answer to a read.
 //   worker to page: ready {choices}, where choices is the JSON text of what the evidence
 //     table's choosers offer (Binding.cpp's EvidenceChoices); failed {error}, when the module
-//     could not start or the worker met an error outside a request; read {id, offset, length},
-//     a slice of request id's file that the module waits for; done {id, result} or
-//     done {id, error}, where the result of a request about the evidence table is {json}, the
-//     answer as JSON text.
+//     could not start or the worker met an error outside a request; read {id, source, offset,
+//     length}, a slice of request id's file number `source` (from 0) that the module waits
+//     for; done {id, result} or done {id, error}, where the result of a request about the
+//     evidence table is {json}, the answer as JSON text.
 // Every error in here goes back as a message, so that the page never waits for an answer that
 // cannot come.
 'use strict';
@@ -37,19 +39,23 @@ function Describe(error) {
   return (error && error.message) || String(error);
 }
 
-// The module's ReadPageSlice: asks the page for a slice of the run's file and waits for it.
-// Null when the page could not read it.
-function ReadSlice(offset, length) {
+// The module's ReadPageSlice: asks the page for a slice of one of the request's files and waits
+// for it. Null when the page could not read it.
+function ReadSlice(source, offset, length) {
   return new Promise((resolve) => {
     sliceArrived = resolve;
-    postMessage({kind: 'read', id: current.id, offset, length});
+    postMessage({kind: 'read', id: current.id, source, offset, length});
   });
 }
 
 function TableAnswer(request) {
   switch (request.kind) {
     case 'table':
-      return selvane.readTable({folder: request.folder, count: request.count, rows: request.rows});
+      return selvane.readTable({
+        sources: request.sources, folder: request.folder, count: request.count, rows: request.rows,
+        bicColumn: request.bicColumn, nameColumn: request.nameColumn,
+        convention: request.convention,
+      });
     case 'scale':
       return selvane.setScale(request.key, request.rows);
     case 'level':
@@ -118,16 +124,18 @@ addEventListener('unhandledrejection', (event) => {
   postMessage({kind: 'failed', error: Describe(event.reason)});
 });
 
-function ModuleBytes() {
+// The module's bytes, which the page holds gzipped in base64.
+async function ModuleBytes() {
   const text = atob(kModuleBase64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) {
     bytes[i] = text.charCodeAt(i);
   }
-  return bytes;
+  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(inflated).arrayBuffer());
 }
 
-SelvaneModule({wasmBinary: ModuleBytes(), readSlice: ReadSlice}).then(
+ModuleBytes().then((wasmBinary) => SelvaneModule({wasmBinary, readSlice: ReadSlice})).then(
     (module) => {
       selvane = module;
       postMessage({kind: 'ready', choices: selvane.evidenceChoices()});

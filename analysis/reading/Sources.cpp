@@ -382,7 +382,17 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
                        const ReadOptions& options)
 {
     if (sources.size() == 1) {
-        return ReadNamed(sources.front(), open, options).table;
+        ModelTable table = ReadNamed(sources.front(), open, options).table;
+        // An output of one model, alone, is no comparison: its posterior would be 1.
+        if (table.Usable() && table.models.size() == 1) {
+            table.models.clear();
+            table.problems.push_back(
+                {0,
+                 "the data holds 1 model; a comparison needs at least 2: give the other "
+                 "models' outputs too.",
+                 sources.front().name});
+        }
+        return table;
     }
     std::vector<std::string> names;
     names.reserve(sources.size());

@@ -49,7 +49,8 @@ using SourceOpener = std::function<OpenedLines(const std::string& name)>;
 // only some sources give hold NaN for the models of the others; priors are given for every
 // model or for none. Mplus outputs whose titles repeat are named after their files. One
 // source that cannot be read stops the whole, since a missing model would change every
-// posterior: the table then holds no models and that source's problems.
+// posterior: the table then holds no models and that source's problems. A single source of
+// one model (an Mplus output alone) is refused, as a table of one model is: no comparison.
 ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpener& open,
                        const ReadOptions& options);
 

@@ -255,6 +255,19 @@ TEST(SourcesTest, OneSourceThatCannotBeReadStopsAllAndIsNamed)
     }
 }
 
+TEST(SourcesTest, OneModelAloneIsNoComparison)
+{
+    for (const char* fixture : {"mplus/lca-2-classes.out", "stata/estat-ic.log"}) {
+        SCOPED_TRACE(fixture);
+        Texts sources{{{"one", Fixture(fixture)}}};
+        const ModelTable table = sources.ReadAll({"one"});
+        ASSERT_EQ(table.problems.size(), 1u);
+        EXPECT_EQ(table.problems.front().file, "one");
+        EXPECT_NE(table.problems.front().text.find("at least 2"), std::string::npos);
+        EXPECT_TRUE(table.models.empty());
+    }
+}
+
 TEST(SourcesTest, RepeatedTitlesGiveWayToTheFilesNames)
 {
     const std::string three = Fixture("mplus/lca-3-classes.out");

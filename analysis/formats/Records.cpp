@@ -1,5 +1,6 @@
 // The tables for programs: CSV, TSV and JSON records carrying the exact doubles.
 
+#include "analysis/formats/Columns.h"
 #include "analysis/formats/Forms.h"
 #include "analysis/text/DecimalText.h"
 #include "analysis/text/LineEnd.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <ostream>
 
 namespace selvane {
@@ -16,25 +16,6 @@ namespace {
 
 // RFC 4180 ends every record with CR LF, whatever the platform.
 constexpr std::string_view kCsvRecordEnd = "\r\n";
-
-constexpr std::array<std::string_view, 18> kFieldNames = {"rank",
-                                                          "name",
-                                                          "bic",
-                                                          "delta_bic",
-                                                          "posterior",
-                                                          "bayes_factor",
-                                                          "log10_bayes_factor",
-                                                          "cumulative_posterior",
-                                                          "evidence",
-                                                          "parameters",
-                                                          "prior",
-                                                          "log10_posterior",
-                                                          "in_confidence_set",
-                                                          "tied",
-                                                          "n",
-                                                          "log_likelihood",
-                                                          "sabic",
-                                                          "caic"};
 
 // R's read.csv and Python's float() both read these.
 std::string DelimitedNumber(double value)
@@ -94,7 +75,7 @@ public:
     {
         if (Json()) {
             m_record += m_field == 0 ? "  {" : ", ";
-            m_record += JsonString(kFieldNames[m_field]);
+            m_record += JsonString(RecordFields()[m_field].name);
             m_record += ": ";
         } else if (m_field > 0) {
             m_record += m_format == TableFormat::Csv ? ',' : '\t';
@@ -113,12 +94,26 @@ public:
         Append(Json() ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
     }
     void Missing() { Append(Json() ? "null" : ""); }
-    void Number(std::optional<double> value)
+    void Field(ColumnKind kind, const FieldValue& value)
     {
-        if (value) {
-            Number(*value);
-        } else {
-            Missing();
+        switch (kind) {
+        case ColumnKind::Integer:
+            Append(std::to_string(value.integer));
+            break;
+        case ColumnKind::Number:
+            // A number the data does not give is left empty; no computed number is NaN.
+            if (std::isnan(value.number)) {
+                Missing();
+            } else {
+                Number(value.number);
+            }
+            break;
+        case ColumnKind::Text:
+            Text(value.text);
+            break;
+        case ColumnKind::Logical:
+            Flag(value.logical);
+            break;
         }
     }
     // Ends the record; in JSON, `last` leaves out the comma after it.
@@ -142,24 +137,11 @@ private:
 
 void WriteRecord(RecordWriter& record, const EvidenceTable& table, const EvidenceRow& row)
 {
-    record.Append(std::to_string(row.rank));
-    record.Text(table.Model(row.model).name);
-    record.Number(table.Model(row.model).bic);
-    record.Number(row.deltaBic);
-    record.Number(row.posterior);
-    record.Number(row.bayesFactor);
-    record.Number(row.log10BayesFactor);
-    record.Number(row.cumulativePosterior);
-    record.Text(row.evidence);
-    record.Number(table.Parameters(row.model));
-    record.Number(row.prior);
-    record.Number(row.log10Posterior);
-    record.Flag(row.inConfidenceSet);
-    record.Flag(row.tied);
-    record.Number(table.SampleSize(row.model));
-    record.Number(table.LogLikelihood(row.model));
-    record.Number(table.Sabic(row.model));
-    record.Number(table.Caic(row.model));
+    const auto& fields = RecordFields();
+    const auto values = RecordOf(table, row);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        record.Field(fields[f].kind, values[f]);
+    }
 }
 
 } // namespace
@@ -193,8 +175,8 @@ void forms::WriteRecords(std::ostream& out, const EvidenceTable& table, TableFor
         out << "[" << kLineEnd;
     } else {
         record.Start();
-        for (const std::string_view name : kFieldNames) {
-            record.Append(name);
+        for (const RecordField& field : RecordFields()) {
+            record.Append(field.name);
         }
         record.Write(out, false);
     }

@@ -149,17 +149,20 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CarefulReader::Repeats(Key 
     const std::vector<ModelRow>& models = m_table.models;
     // Open addressing at most half full: each slot holds a model's position + 1, or 0.
     std::size_t slots = 16;
+    int slotBits = 4;
     while (slots < 2 * models.size()) {
         slots *= 2;
+        ++slotBits;
     }
     std::vector<std::uint32_t> table(slots, 0);
     std::vector<std::uint64_t> keys(models.size());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
     for (std::uint32_t i = 0; i < models.size(); ++i) {
         keys[i] = key(models[i]);
-        // Mixed, so that keys alike in their low bits spread over the slots.
-        std::uint64_t slot = keys[i] * 0x9E3779B97F4A7C15ULL;
-        for (slot >>= 20;; ++slot) {
+        // Multiplicative hashing: the product's high bits are the well-mixed ones; the middle
+        // bits of BICs written to a few decimals stay alike, and the probes ran long.
+        std::uint64_t slot = (keys[i] * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits);
+        for (;; ++slot) {
             std::uint32_t& held = table[slot & (slots - 1)];
             if (held == 0) {
                 held = i + 1;

@@ -274,6 +274,18 @@ std::string TiesNote(const EvidenceTable& table)
 
 std::string NoteLine(const ReadNote& note)
 {
+    // A note of one of several files names its file, as compilers name a place. Built by
+    // appending, which GCC 12 at -O3 does not take for an overlapping copy.
+    if (!note.file.empty()) {
+        std::string line = note.file;
+        if (note.line > 0) {
+            line += ':';
+            line += std::to_string(note.line);
+        }
+        line += ": ";
+        line += note.text;
+        return line;
+    }
     return note.line > 0 ? "line " + std::to_string(note.line) + ": " + note.text : note.text;
 }
 

@@ -479,5 +479,21 @@ TEST(EvidenceFormatsTest, MethodsCiteWhatTheyUse)
     }
 }
 
+TEST(EvidenceFormatsTest, NotesNameTheirPlace)
+{
+    const struct {
+        ReadNote note;
+        std::string line;
+    } cases[] = {
+        {{.line = 3, .text = "a note."}, "line 3: a note."},
+        {{.line = 0, .text = "of the whole."}, "of the whole."},
+        {{.line = 40, .text = "a note.", .file = "runs/c2/lca.out"}, "runs/c2/lca.out:40: a note."},
+        {{.line = 0, .text = "a note.", .file = "runs/c3/lca.out"}, "runs/c3/lca.out: a note."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NoteLine(c.note), c.line);
+    }
+}
+
 } // namespace
 } // namespace selvane

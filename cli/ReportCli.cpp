@@ -114,60 +114,48 @@ bool WarnLikeWindow(const Options& options, const std::vector<ModelRow>& models,
 
 } // namespace
 
-int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
+namespace {
+
+// The reading's problems, or under --strict its doubts, as messages; true where they stop
+// the run.
+bool StopsOnReading(const Options& options, const ModelTable& table, std::ostream& err)
 {
-    auto input = LoadModels(options, streams.in);
-    if (const auto* problem = std::get_if<InputProblem>(&input)) {
-        WriteMessage(streams.err, problem->message);
-        return kExitDataProblem;
-    }
-    ModelTable& table = std::get<ModelTable>(input);
     if (!table.Usable()) {
         for (const ReadProblem& problem : table.problems) {
             // A problem of no file and no line names its place in its own words, as a file
             // that cannot be opened does.
-            WriteMessage(streams.err, problem.file.empty() && problem.line == 0
-                                          ? problem.text
-                                          : PlacedFound(options, problem));
+            WriteMessage(err, problem.file.empty() && problem.line == 0
+                                  ? problem.text
+                                  : PlacedFound(options, problem));
         }
-        return kExitDataProblem;
+        return true;
     }
-    if (options.strict) {
-        bool doubted = false;
-        for (const ReadNote& note : table.notes) {
-            if (note.doubt) {
-                WriteMessage(streams.err, PlacedFound(options, note));
-                doubted = true;
-            }
-        }
-        if (doubted) {
-            return kExitDataProblem;
+    bool doubted = false;
+    for (const ReadNote& note : table.notes) {
+        if (options.strict && note.doubt) {
+            WriteMessage(err, PlacedFound(options, note));
+            doubted = true;
         }
     }
-    const bool likeWindow = options.count.has_value();
+    if (doubted) {
+        return true;
+    }
     // The table prints the notes under itself; elsewhere those that are not routine go with
     // the messages. Read as the window reads, the notes are doubts that only --strict prints.
     const bool notesInTable = options.format == TableFormat::Text && !options.methods;
-    if (!likeWindow && !notesInTable) {
+    if (!options.count && !notesInTable) {
         for (const ReadNote& note : table.notes) {
             if (!note.routine) {
-                WriteMessage(streams.err, PlacedFound(options, note, "note: "));
+                WriteMessage(err, PlacedFound(options, note, "note: "));
             }
         }
     }
+    return false;
+}
 
-    const bool report = !options.format && !options.methods;
-    if (likeWindow || report) {
-        // The window's records and their comparison, for its warning and its report.
-        const std::vector<ModelRecord> records = WindowRecords(table.models);
-        const StepResult<Comparison> compared = CompareRecords(records);
-        if (likeWindow && !WarnLikeWindow(options, table.models, compared, streams.err)) {
-            return kExitDataProblem;
-        }
-        if (report) {
-            return PrintReport(options, records, compared, streams, now);
-        }
-    }
+// The evidence table of the models read, with the priors of --prior, in the form asked for.
+int PrintEvidence(const Options& options, ModelTable table, Streams streams)
+{
     auto priors = ResolvePriors(table.models, table.priors, options.priors, "--prior");
     if (const auto* problem = std::get_if<std::string>(&priors)) {
         WriteMessage(streams.err, std::string(kProgram) + ": " + *problem);
@@ -185,10 +173,39 @@ int RunReport(const Options& options, Streams streams, const std::function<DateT
         streams.out << MethodsText(evidence);
     } else {
         WriteEvidence(streams.out, evidence, *options.format,
-                      {options.byRank, likeWindow ? std::span<const ReadNote>()
-                                                  : std::span(evidence.Models().notes)});
+                      {options.byRank, options.count ? std::span<const ReadNote>()
+                                                     : std::span(evidence.Models().notes)});
     }
     return kExitReport;
+}
+
+} // namespace
+
+int RunReport(const Options& options, Streams streams, const std::function<DateTimeText()>& now)
+{
+    auto input = LoadModels(options, streams.in);
+    if (const auto* problem = std::get_if<InputProblem>(&input)) {
+        WriteMessage(streams.err, problem->message);
+        return kExitDataProblem;
+    }
+    ModelTable& table = std::get<ModelTable>(input);
+    if (StopsOnReading(options, table, streams.err)) {
+        return kExitDataProblem;
+    }
+    const bool likeWindow = options.count.has_value();
+    const bool report = !options.format && !options.methods;
+    if (likeWindow || report) {
+        // The window's records and their comparison, for its warning and its report.
+        const std::vector<ModelRecord> records = WindowRecords(table.models);
+        const StepResult<Comparison> compared = CompareRecords(records);
+        if (likeWindow && !WarnLikeWindow(options, table.models, compared, streams.err)) {
+            return kExitDataProblem;
+        }
+        if (report) {
+            return PrintReport(options, records, compared, streams, now);
+        }
+    }
+    return PrintEvidence(options, std::move(table), streams);
 }
 
 int Main(const std::vector<std::string>& args, Streams streams,

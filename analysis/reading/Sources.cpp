@@ -383,6 +383,10 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
 {
     if (sources.size() == 1) {
         ModelTable table = ReadNamed(sources.front(), open, options).table;
+        // One source is named by the caller: its notes are of lines alone, as a table's.
+        for (ReadNote& note : table.notes) {
+            note.file.clear();
+        }
         // An output of one model, alone, is no comparison: its posterior would be 1.
         if (table.Usable() && table.models.size() == 1) {
             table.models.clear();

@@ -222,18 +222,80 @@ std::optional<UsageError> TakeValue(Options& options, std::string_view name, std
 
 } // namespace
 
+namespace {
+
+// What was given beyond the options themselves, for the checks of the whole command.
+struct Given {
+    std::vector<std::string> files;
+    bool format = false;
+    bool evidenceOption = false;
+    bool readingOption = false;
+};
+
+// The checks that concern the options together, once all are read.
+std::optional<UsageError> CheckTogether(const Options& options, const Given& given)
+{
+    const std::vector<std::string>& files = given.files;
+    if (files.empty()) {
+        return UsageError{"missing FILE (\"-\" reads standard input)"};
+    }
+    if (std::count(files.begin(), files.end(), kStandardInput) > 1) {
+        return UsageError{"\"-\" (standard input) can be read only once"};
+    }
+    if (options.count && files.size() > 1) {
+        return UsageError{"-n reads one FILE, as the window does, but also '" + files[1] +
+                          "' was given"};
+    }
+    if (options.count && given.readingOption) {
+        return UsageError{"--bic-column, --name-column and --bic-convention change the careful "
+                          "reading, not -n's, which reads as the window reads: leave out -n"};
+    }
+    if (options.methods && given.format) {
+        return UsageError{"--methods prints a paragraph instead of a table: leave out --format"};
+    }
+    if (!options.format && !options.methods) {
+        // The report keeps the window's file order and has no evidence labels or priors.
+        if (options.byRank) {
+            return UsageError{"--sort needs --format csv, tsv or json"};
+        }
+        if (given.evidenceOption) {
+            return UsageError{"--scale, --level and --prior change the evidence table, not the "
+                              "window's report: add --format table (or another format)"};
+        }
+    }
+    return std::nullopt;
+}
+
+// A switch, an option without a value; false for one that is not known.
+bool TakeSwitch(Options& options, std::string_view name)
+{
+    if (name == "-h" || name == "--help") {
+        options.help = true;
+    } else if (name == "--version") {
+        options.version = true;
+    } else if (name == "--sort") {
+        options.byRank = true;
+    } else if (name == "--methods") {
+        options.methods = true;
+    } else if (name == "--strict") {
+        options.strict = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& args)
 {
     Options options;
-    std::vector<std::string> files;
+    Given given;
     bool optionsEnded = false;
-    bool formatGiven = false;
-    bool evidenceOption = false;
-    bool readingOption = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == kStandardInput || !arg.starts_with('-')) {
-            files.push_back(arg);
+            given.files.push_back(arg);
             continue;
         }
         OptionArgument option = SplitOption(arg);
@@ -247,59 +309,26 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
             if (auto error = TakeValue(options, option.name, *option.value)) {
                 return *error;
             }
-            formatGiven = formatGiven || option.name == "--format";
-            evidenceOption = evidenceOption || option.name == "--scale" ||
-                             option.name == "--level" || option.name == "--prior";
-            readingOption = readingOption || option.name == "--bic-column" ||
-                            option.name == "--name-column" || option.name == "--bic-convention";
+            given.format = given.format || option.name == "--format";
+            given.evidenceOption = given.evidenceOption || option.name == "--scale" ||
+                                   option.name == "--level" || option.name == "--prior";
+            given.readingOption = given.readingOption || option.name == "--bic-column" ||
+                                  option.name == "--name-column" ||
+                                  option.name == "--bic-convention";
         } else if (option.value) {
             return UsageError{"option " + std::string(option.name) + " takes no value"};
         } else if (option.name == "--") {
             optionsEnded = true;
-        } else if (option.name == "-h" || option.name == "--help") {
-            options.help = true;
-            return options;
-        } else if (option.name == "--version") {
-            options.version = true;
-            return options;
-        } else if (option.name == "--sort") {
-            options.byRank = true;
-        } else if (option.name == "--methods") {
-            options.methods = true;
-        } else if (option.name == "--strict") {
-            options.strict = true;
-        } else {
+        } else if (!TakeSwitch(options, option.name)) {
             return UsageError{"unknown option '" + arg + "'"};
+        } else if (options.help || options.version) {
+            return options;
         }
     }
-    if (files.empty()) {
-        return UsageError{"missing FILE (\"-\" reads standard input)"};
+    if (auto error = CheckTogether(options, given)) {
+        return *error;
     }
-    if (std::count(files.begin(), files.end(), kStandardInput) > 1) {
-        return UsageError{"\"-\" (standard input) can be read only once"};
-    }
-    if (options.count && files.size() > 1) {
-        return UsageError{"-n reads one FILE, as the window does, but also '" + files[1] +
-                          "' was given"};
-    }
-    if (options.count && readingOption) {
-        return UsageError{"--bic-column, --name-column and --bic-convention change the careful "
-                          "reading, not -n's, which reads as the window reads: leave out -n"};
-    }
-    if (options.methods && formatGiven) {
-        return UsageError{"--methods prints a paragraph instead of a table: leave out --format"};
-    }
-    if (!options.format && !options.methods) {
-        // The report keeps the window's file order and has no evidence labels or priors.
-        if (options.byRank) {
-            return UsageError{"--sort needs --format csv, tsv or json"};
-        }
-        if (evidenceOption) {
-            return UsageError{"--scale, --level and --prior change the evidence table, not the "
-                              "window's report: add --format table (or another format)"};
-        }
-    }
-    options.files = std::move(files);
+    options.files = std::move(given.files);
     return options;
 }
 

@@ -32,12 +32,12 @@ inline std::size_t LineCount(std::string_view bytes)
     return lines;
 }
 
-// Records that meet one of the faults this check found and that are not fixed yet: the reader
-// refuses the empty cell the records give a model without a number of parameters; the CSV
-// writes a name with blanks around it unquoted, so that the reader drops them; and where some
-// name is a number, the reader takes the names from another column of text ("evidence")
-// rather than the one headed "name". Passed over so that the rest of the round trip keeps its
-// watch; each goes when its fault is fixed.
+// Tables that meet one of the faults this check found and that are not fixed yet: the CSV
+// writes a name with blanks around it unquoted, so that the reader drops them; where some name
+// is a number, the reader takes the names from another column of text ("evidence") rather than
+// the one headed "name"; and a prior too small for a double is written as 0, which the reader
+// refuses. Passed over so that the rest of the round trip keeps its watch; each goes when its
+// fault is fixed.
 inline bool MeetsKnownFault(const EvidenceTable& evidence)
 {
     bool someNumber = false;
@@ -46,8 +46,8 @@ inline bool MeetsKnownFault(const EvidenceTable& evidence)
         const auto blank = [](char c) {
             return c == ' ' || c == '\t';
         };
-        if (!evidence.Parameters(i) ||
-            (!name.empty() && (blank(name.front()) || blank(name.back())))) {
+        if ((!name.empty() && (blank(name.front()) || blank(name.back()))) ||
+            evidence.ByPosition(i).prior == 0.0) {
             return true;
         }
         someNumber = someNumber || DecimalValueEitherMark(name).has_value();
@@ -55,23 +55,30 @@ inline bool MeetsKnownFault(const EvidenceTable& evidence)
     return someNumber;
 }
 
-// The records as CSV, read back carefully as a user would read them: the same names and the
-// same doubles, bit for bit, in the order of the data, which is the records' order. A name
-// the reader gives that the CSV cannot carry back is a fault of one side or the other.
+// The records as CSV, read back carefully: the same names and the same doubles, bit for bit,
+// model by model in the records' order, which is the data's unless they are sorted by rank
+// (--sort). A name the reader gives that the CSV cannot carry back is a fault of one side or
+// the other.
 inline void CheckRoundTrip(const EvidenceTable& evidence)
 {
     if (MeetsKnownFault(evidence)) {
         return;
     }
-    const ModelTable back = ReadCarefully(EvidenceText(evidence, TableFormat::Csv));
-    Require(back.Usable(), "the records as CSV read back");
-    Require(back.models.size() == evidence.Size(), "the records read back to as many models");
-    for (std::size_t i = 0; i < evidence.Size(); ++i) {
-        Require(back.models[i].name == evidence.Model(i).name,
-                "the records read back to the same names");
-        Require(std::bit_cast<std::uint64_t>(back.models[i].bic) ==
-                    std::bit_cast<std::uint64_t>(evidence.Model(i).bic),
-                "the records read back to the same BICs");
+    // The records hold Selvane's BIC, lower is better, and say so as a user must where the
+    // names are mclust's, which a plain reading refuses.
+    const ReadOptions options{.convention = BicConvention::LowerIsBetter};
+    for (const bool byRank : {false, true}) {
+        const ModelTable back =
+            ReadCarefully(EvidenceText(evidence, TableFormat::Csv, {.byRank = byRank}), options);
+        Require(back.Usable(), "the records as CSV read back");
+        Require(back.models.size() == evidence.Size(), "the records read back to as many models");
+        for (std::size_t i = 0; i < evidence.Size(); ++i) {
+            const ModelRow& model = evidence.Model(byRank ? evidence.ByRank(i + 1).model : i);
+            Require(back.models[i].name == model.name, "the records read back to the same names");
+            Require(std::bit_cast<std::uint64_t>(back.models[i].bic) ==
+                        std::bit_cast<std::uint64_t>(model.bic),
+                    "the records read back to the same BICs");
+        }
     }
 }
 

@@ -5,6 +5,7 @@ selvane_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   r-base-core r-cran-bayestestr r-cran-effectsize r-cran-bbmle r-cran-performance
+  r-cran-rcpp r-cran-testthat
   clang-format
   clang libclang-rt-14-dev llvm clang-tidy cppcheck python3-pyflakes
   xvfb xauth x11-utils libxcb1-dev

@@ -1,0 +1,4 @@
+library(testthat)
+library(selvane)
+
+test_check("selvane")

@@ -149,6 +149,7 @@ private:
     ModelTable m_table;
     Layout m_layout;
     FieldList m_fields;
+    bool m_ownRecords = false;      // the data is Selvane's own records
     std::size_t m_skipThrough = 0;  // the header and the lines before it
     std::vector<int> m_bicDecimals; // each model's BIC's printed decimals, for the fit check
     DecimalMark m_mark = DecimalMark::Unknown;

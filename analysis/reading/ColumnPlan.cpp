@@ -30,6 +30,19 @@ bool IsNumberCell(std::string_view cell)
     return DecimalValueEitherMark(cell).has_value();
 }
 
+// Names under a header that says so ("model", "name"): none empty, and not all numbers, so
+// that a model named "1" among others keeps its name.
+bool IsNamesColumn(const Rows& rows, std::size_t column)
+{
+    const bool filled = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return column < row.size() && !row[column].empty();
+    });
+    const bool allNumbers = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return column < row.size() && IsNumberCell(row[column]);
+    });
+    return !rows.empty() && filled && !allNumbers;
+}
+
 // Text that may name models: no cell a number, none empty.
 bool IsText(const Rows& rows, std::size_t column)
 {
@@ -166,10 +179,10 @@ std::variant<std::size_t, std::string> NameColumn(const std::vector<std::string>
     std::vector<std::size_t> named;
     std::vector<std::size_t> text;
     for (std::size_t c = rowNames ? 1 : 0; c < headers.size(); ++c) {
-        if (!IsText(rows, c)) {
+        const ColumnRole role = MeaningOf(headers[c]).role;
+        if (role == ColumnRole::Name ? !IsNamesColumn(rows, c) : !IsText(rows, c)) {
             continue;
         }
-        const ColumnRole role = MeaningOf(headers[c]).role;
         // A column of text is no measure, whatever its header says ("n" may head names).
         if (role == ColumnRole::Name) {
             named.push_back(c);

@@ -130,6 +130,11 @@ bool CarefulReader::Plan(const std::vector<std::string>& headers,
         return false;
     }
     m_layout.plan = std::get<ColumnPlan>(plan);
+    // Selvane's own records hold BICs as -2 log L + k ln n, whatever their models' names.
+    const auto has = [&](std::string_view header) {
+        return std::find(headers.begin(), headers.end(), header) != headers.end();
+    };
+    m_ownRecords = has("delta_bic") && has("log10_bayes_factor");
     return true;
 }
 

@@ -137,6 +137,22 @@ void MarkFile(ModelTable& table, const std::string& name)
     }
 }
 
+// The format a file's name promises: an ".out" is an Mplus output, and another program's
+// ".out" (R's BATCH transcript, say) is refused as one rather than read as a table whose
+// rows it does not have.
+std::optional<SourceFormat> FormatOfName(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == "out" ? std::optional(SourceFormat::MplusOutput) : std::nullopt;
+}
+
 // A source's models and the format they were read as.
 struct Read {
     ModelTable table;
@@ -167,7 +183,7 @@ Read ReadNamed(const NamedSource& source, const SourceOpener& open, const ReadOp
         return read;
     }
     Read read = ReadFrom(*std::get<std::unique_ptr<StreamLineSource>>(opened), name, options,
-                         source.format);
+                         source.format ? source.format : FormatOfName(name));
     MarkFile(read.table, name);
     return read;
 }

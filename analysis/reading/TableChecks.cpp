@@ -90,7 +90,7 @@ bool CarefulReader::CheckConvention()
     const auto mclust =
         std::count_if(m_table.models.begin(), m_table.models.end(),
                       [](const ModelRow& m) { return IsMclustModelName(m.name) && m.name != "X"; });
-    if (m_options.convention == BicConvention::Unstated && mclust >= 2) {
+    if (m_options.convention == BicConvention::Unstated && mclust >= 2 && !m_ownRecords) {
         Problem(m_table.models.front().line, MclustProblem());
         return false;
     }

@@ -255,6 +255,18 @@ TEST(SourcesTest, OneSourceThatCannotBeReadStopsAllAndIsNamed)
     }
 }
 
+TEST(SourcesTest, AnotherProgramsOutNamedAloneIsRefusedNotReadAsATable)
+{
+    // R's transcript ends in proc.time()'s three numbers, which a table's reading would take
+    // for models.
+    Texts sources{{{"fits.out", Fixture("mplus/other-program.out")}}};
+    const ModelTable table = sources.ReadAll({"fits.out"});
+    ASSERT_FALSE(table.Usable());
+    EXPECT_TRUE(table.models.empty());
+    EXPECT_NE(table.problems.front().text.find("not an Mplus output"), std::string::npos)
+        << table.problems.front().text;
+}
+
 TEST(SourcesTest, OneModelAloneIsNoComparison)
 {
     for (const char* fixture : {"mplus/lca-2-classes.out", "stata/estat-ic.log"}) {

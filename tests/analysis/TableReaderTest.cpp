@@ -287,6 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    "no column named BIC"},
+        ReaderCase{"a name that is a number among names, under a header that says names",
+                   "name,BIC,evidence\nfoo,10,x\n1,12,y\n",
+                   {"foo", "1"},
+                   {10, 12},
+                   {{1, Header}, {1, Columns}}},
+        ReaderCase{"Selvane's own records of mclust's models, whose BICs it has turned",
+                   "rank,name,bic,delta_bic,log10_bayes_factor\n1,\"VVV,2\",2322.19,0,0\n"
+                   "2,\"VVV,3\",2349.7,27.51,5.97\n",
+                   {"VVV,2", "VVV,3"},
+                   {2322.19, 2349.7},
+                   {{1, Header}, {1, Columns}, {1, Columns}}},
         ReaderCase{
             "NA as R writes it", "m,BIC\na,10\nb,NA\n", {}, {}, {}, 3, "\"NA\" is not a number"},
         ReaderCase{"a BIC of text", "a,10\nb,abc\n", {}, {}, {}, 2, "\"abc\" is not a number"},

@@ -158,7 +158,7 @@ void AppendView(std::string& json, double rows, bool priors)
     AppendTexts(json, TableFootnotes(table));
     std::vector<std::string> notes;
     for (const ReadNote& note : bench.Evidence().Models().notes) {
-        notes.push_back(PageNoteLine(note));
+        notes.push_back(NoteLine(note));
     }
     json += ",\"notes\":";
     AppendTexts(json, notes);
@@ -195,8 +195,9 @@ std::string Changed(const std::optional<std::string>& problem, double rows)
 // A text of the page's, or nothing where it is empty or not given.
 std::optional<std::string> Given(const val& text)
 {
-    return text.isString() && !text.as<std::string>().empty() ? std::optional(text.as<std::string>())
-                                                                : std::nullopt;
+    return text.isString() && !text.as<std::string>().empty()
+               ? std::optional(text.as<std::string>())
+               : std::nullopt;
 }
 
 // The BICs' convention by the name that selvane-report's --bic-convention takes; unstated
@@ -223,8 +224,8 @@ std::string ReadTableForPage(const val& from)
     const val sources = from["sources"];
     const auto count = sources["length"].as<unsigned>();
     for (unsigned i = 0; i < count; ++i) {
-        request.sources.push_back(
-            {.name = sources[i]["name"].as<std::string>(), .mplus = sources[i]["mplus"].as<bool>()});
+        request.sources.push_back({.name = sources[i]["name"].as<std::string>(),
+                                   .mplus = sources[i]["mplus"].as<bool>()});
     }
     const val folder = from["folder"];
     if (!folder.isNull() && !folder.isUndefined()) {

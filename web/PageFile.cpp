@@ -3,10 +3,10 @@
 #include <emscripten/emscripten.h>
 #include <ios>
 
-// Up to `capacity` bytes of the request's file number `source` from `offset` into `buffer`: their number, 0 at the end of
-// the file, -1 when the page could not read them. The worker gives the module readSlice, which
-// asks the page for the slice and waits for its bytes, or null; Asyncify suspends the module
-// meanwhile.
+// Up to `capacity` bytes of the request's file number `source` from `offset` into `buffer`:
+// their number, 0 at the end of the file, -1 when the page could not read them. The worker
+// gives the module readSlice, which asks the page for the slice and waits for its bytes, or
+// null; Asyncify suspends the module meanwhile.
 EM_ASYNC_JS(int, ReadPageSlice, (int source, double offset, char* buffer, int capacity), {
     const bytes = await Module['readSlice'](source, offset, capacity);
     if (!bytes) {
@@ -20,7 +20,8 @@ namespace selvane::web {
 
 PageFileBuffer::int_type PageFileBuffer::underflow()
 {
-    const int count = ReadPageSlice(m_source, static_cast<double>(m_offset), m_slice.get(), kSliceBytes);
+    const int count =
+        ReadPageSlice(m_source, static_cast<double>(m_offset), m_slice.get(), kSliceBytes);
     if (count < 0) {
         // The stream turns this into its bad state: the run says that the file could not be
         // read to the end, as the desktop does when a disk read fails.

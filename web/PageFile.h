@@ -7,9 +7,9 @@
 
 namespace selvane::web {
 
-// One of the chosen files as a stream, read from the page a slice at a time: the module waits for each
-// slice while the page reads it with Blob.slice().arrayBuffer(). A worker cannot read a File by
-// itself in every engine (WebKit refuses it on a file: page); the page always can. Only the
+// One of the chosen files as a stream, read from the page a slice at a time: the module waits for
+// each slice while the page reads it with Blob.slice().arrayBuffer(). A worker cannot read a File
+// by itself in every engine (WebKit refuses it on a file: page); the page always can. Only the
 // slices that a reader asks for are read, so a reader that stops early never costs the rest of
 // a large file, and only one slice is held at a time.
 class PageFileBuffer final : public std::streambuf {

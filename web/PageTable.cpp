@@ -34,17 +34,31 @@ std::string FolderProblemText(const PageFolder& folder)
 // A source's bytes, read whole from the page before any reader sees them, handed out as the
 // page's stream would hand them, a failed read included: readers of other programs' outputs
 // then never wait for the page, and Asyncify need not instrument them (web/CMakeLists.txt).
-class ReadWhole final : public std::streambuf {
+struct WholeSource {
+    std::string bytes;
+    bool failed = false;
+};
+
+// Waits for the page here, in the binding's own functions, rather than in a constructor that
+// std::make_unique would call.
+WholeSource ReadWhole(int source)
+{
+    WholeSource whole;
+    PageFileStream stream(source);
+    std::array<char, 64 * 1024> chunk{};
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
+        whole.bytes.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+    }
+    whole.failed = stream.bad();
+    return whole;
+}
+
+class WholeBuffer final : public std::streambuf {
 public:
-    explicit ReadWhole(int source)
+    explicit WholeBuffer(WholeSource whole) : m_whole(std::move(whole))
     {
-        PageFileStream stream(source);
-        std::array<char, 64 * 1024> chunk{};
-        while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
-            m_bytes.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
-        }
-        m_failed = stream.bad();
-        setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + m_bytes.size());
+        std::string& bytes = m_whole.bytes;
+        setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
     }
 
 protected:
@@ -53,26 +67,25 @@ protected:
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
-        if (m_failed) {
+        if (m_whole.failed) {
             throw std::ios_base::failure("the file could not be read");
         }
         return traits_type::eof();
     }
 
 private:
-    std::string m_bytes;
-    bool m_failed = false;
+    WholeSource m_whole;
 };
 
-class ReadWholeStream final : public std::istream {
+class WholeStream final : public std::istream {
 public:
-    explicit ReadWholeStream(int source) : std::istream(nullptr), m_buffer(source)
+    explicit WholeStream(WholeSource whole) : std::istream(nullptr), m_buffer(std::move(whole))
     {
         rdbuf(&m_buffer);
     }
 
 private:
-    ReadWhole m_buffer;
+    WholeBuffer m_buffer;
 };
 
 // Enough of a source to tell its format, as the readers of sources take it.
@@ -109,11 +122,12 @@ ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& optio
         }
     }
     std::vector<NamedSource> sources;
-    std::vector<std::unique_ptr<ReadWholeStream>> read;
+    std::vector<std::unique_ptr<WholeStream>> read;
     for (const PageSource& source : request.sources) {
-        sources.push_back({source.name, source.mplus ? std::optional(SourceFormat::MplusOutput)
-                                                      : std::nullopt});
-        read.push_back(std::make_unique<ReadWholeStream>(static_cast<int>(read.size())));
+        sources.push_back(
+            {source.name, source.mplus ? std::optional(SourceFormat::MplusOutput) : std::nullopt});
+        WholeSource whole = ReadWhole(static_cast<int>(read.size()));
+        read.push_back(std::make_unique<WholeStream>(std::move(whole)));
     }
     std::size_t opened = 0;
     const SourceOpener open = [&](const std::string&) -> OpenedLines {
@@ -134,14 +148,6 @@ ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& optio
 
 } // namespace
 
-std::string PageNoteLine(const ReadNote& note)
-{
-    if (note.file.empty()) {
-        return NoteLine(note);
-    }
-    return note.line > 0 ? note.file + ", " + NoteLine(note) : note.file + ": " + note.text;
-}
-
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request)
 {
     if (request.folder) {
@@ -158,7 +164,7 @@ std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& req
         std::vector<std::string> problems;
         for (const ReadProblem& problem : table.problems) {
             problems.push_back(
-                PageNoteLine({.line = problem.line, .text = problem.text, .file = problem.file}));
+                NoteLine({.line = problem.line, .text = problem.text, .file = problem.file}));
         }
         return problems;
     }

@@ -8,7 +8,6 @@
 
 namespace selvane {
 class Workbench;
-struct ReadNote;
 } // namespace selvane
 
 namespace selvane::web {
@@ -46,8 +45,5 @@ struct TableRequest {
 // now shows their table; otherwise the problems that stopped the reading, each with its line
 // (and its file, where there are several), and `bench` shows the table it had.
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request);
-
-// A note's line as the page lists it: "line 3: ...", after its file where it has one.
-std::string PageNoteLine(const ReadNote& note);
 
 } // namespace selvane::web

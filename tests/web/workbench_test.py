@@ -365,11 +365,10 @@ class ReadingTest(WorkbenchTestCase):
 
     def settle(self, chooser, value):
         """`value` typed into a field and Enter pressed, or chosen in a list, as a person does."""
-        element = self.page.element(chooser)
-        if element.tag_name == "select":
+        if self.page.script("return document.getElementById(arguments[0]).tagName", chooser) == "SELECT":
             self.choose(chooser, value)
         else:
-            element.send_keys(value, Keys.ENTER)
+            self.page.element(chooser).send_keys(value, Keys.ENTER)
             self.page.wait_for_table()
 
     def test_a_refusal_names_the_chooser_that_settles_it(self):
@@ -401,7 +400,8 @@ class ReadingTest(WorkbenchTestCase):
         self.page.drop(*[folder / name for name in outputs])
         self.assertEqual(self.page.wait_for_table(), "The table of 4 models in 4 files.")
         self.assertEqual(self.page.table_rows(), table_cells(folder, sources=outputs))
-        self.assertIn("lca-5-not-replicated.out, line ", "\n".join(self.page.listed("notes")))
+        self.assertIn("lca-5-not-replicated.out:64: Mplus warns that the best log-likelihood was "
+                      "not replicated", "\n".join(self.page.listed("notes")))
 
         # A folder of them, searched recursively, in natural order: c2/ before c10/.
         if ENGINE != "chromium":
@@ -424,7 +424,7 @@ class ReadingTest(WorkbenchTestCase):
         self.assertEqual(self.page.wait_for_table(), 'No table could be made of "runs"; the table '
                                                      'below is still the one of "runs".')
         problems = self.page.listed("table-problems-list")
-        self.assertTrue(problems[0].startswith("runs/c4/cut-short.out, line "), problems)
+        self.assertTrue(problems[0].startswith("runs/c4/cut-short.out:"), problems)
         self.assertEqual(problems[-1], "runs/c4/cut-short.out: none of the 4 sources is compared "
                                        "without this one: a missing model would change every "
                                        "posterior.")

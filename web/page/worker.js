@@ -131,8 +131,26 @@ async function ModuleBytes() {
   for (let i = 0; i < text.length; ++i) {
     bytes[i] = text.charCodeAt(i);
   }
-  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(inflated).arrayBuffer());
+  // Written to the stream and read from it here: WebKit reads no Blob in a worker of a page
+  // opened from the disk.
+  const inflating = new DecompressionStream('gzip');
+  const writer = inflating.writable.getWriter();
+  writer.write(bytes).catch(() => {});
+  writer.close().catch(() => {});
+  const parts = [];
+  let size = 0;
+  const reader = inflating.readable.getReader();
+  for (let part = await reader.read(); !part.done; part = await reader.read()) {
+    parts.push(part.value);
+    size += part.value.length;
+  }
+  const module = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    module.set(part, at);
+    at += part.length;
+  }
+  return module;
 }
 
 ModuleBytes().then((wasmBinary) => SelvaneModule({wasmBinary, readSlice: ReadSlice})).then(

@@ -31,12 +31,12 @@ struct CellTable {
     std::string shape; // the shape in words, for the note that names it
 };
 
-// The printed tables a console, knitr or tibble write, read whole from `lines` (the data's
+// The printed tables a console, knitr or tibble write, read whole from `all` (the data's
 // lines after anything before the table's header): an aligned print, whose values belong to
 // the header they stand under; a pipe table; a table with its models as columns or a named
-// vector. Nothing where `lines` are none of these. Lines that are not rows are skipped with
+// vector. Nothing where `all` are none of these. Lines that are not rows are skipped with
 // a note in `notes`; a problem (a hidden BIC column, say) goes into `problems`.
-std::optional<CellTable> ReadPrint(const std::vector<Line>& lines, std::vector<ReadNote>& notes,
+std::optional<CellTable> ReadPrint(const std::vector<Line>& all, std::vector<ReadNote>& notes,
                                    std::vector<ReadProblem>& problems);
 
 // Whether `text` is a header of a print: a line of words in which some word names a

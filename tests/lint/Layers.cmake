@@ -1,5 +1,6 @@
 # The layers' include rule: each folder includes only from itself and the layers below it,
-# analysis <- widgets <- ui <- app, analysis <- cli and analysis <- web. The widgets are the Qt
+# analysis <- widgets <- ui <- app, analysis <- cli, analysis <- web, and analysis <- r and
+# analysis <- python, the language packages. The widgets are the Qt
 # adaptation alone and neither need nor link the analysis.
 #   cmake -D SOURCE_DIR=... -P Layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -9,10 +10,13 @@ set(may_include_ui analysis widgets ui)
 set(may_include_app analysis widgets ui app)
 set(may_include_cli analysis cli)
 set(may_include_web analysis web)
+# The language packages stand on the analysis alone; their glue only converts types.
+set(may_include_r analysis r)
+set(may_include_python analysis python)
 
 set(include_of_a_folder "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/")
 set(upward "")
-foreach(folder analysis widgets ui app cli web)
+foreach(folder analysis widgets ui app cli web r python)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h.in)
   foreach(file IN LISTS files)

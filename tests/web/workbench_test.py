@@ -15,6 +15,7 @@ from selenium.webdriver.common.keys import Keys
 from browser import ENGINE, PageTestCase, chromium_only
 
 REPORT_PROGRAM = os.environ["SELVANE_REPORT"]
+FIXTURES = Path(__file__).resolve().parent.parent / "fixtures"
 EXAMPLE = "NCM\t67.82\nDUM\t74.15\nCXM\t72.03\n"
 
 # Every shape of table that the careful reader knows, as researchers' tools write them.
@@ -37,10 +38,11 @@ SHAPES = [
     ("quoted names with a comma and two blanks, a tie and CR line ends",
      '"m, 1",10\r"m  2",10\r"m 3",14.5\r\r'),
     ("a Bayes factor far beyond a double", "near,100\nfar,2100\n"),
+    ("lme4's anova print, heading, stars and legend",
+     (FIXTURES / "r" / "lme4-anova-print.txt").read_text(encoding="utf-8")),
+    ("Stata's estimates stats, as its log holds it",
+     (FIXTURES / "stata" / "estimates-stats.log").read_text(encoding="utf-8")),
 ]
-
-
-FIXTURES = Path(__file__).resolve().parent.parent / "fixtures"
 
 
 def report(path, *options, sources=None):

@@ -7,6 +7,8 @@ selvane_packages=(
   r-base-core r-cran-bayestestr r-cran-effectsize r-cran-bbmle r-cran-performance
   r-cran-rcpp r-cran-testthat
   clang-format
+  pybind11-dev python3-dev python3-setuptools python3-pip python3-wheel python3-pandas
+  python3-statsmodels
   clang libclang-rt-14-dev llvm clang-tidy cppcheck python3-pyflakes
   xvfb xauth x11-utils libxcb1-dev
   desktop-file-utils appstream

@@ -32,27 +32,17 @@ inline std::size_t LineCount(std::string_view bytes)
     return lines;
 }
 
-// Tables that meet one of the faults this check found and that are not fixed yet: the CSV
-// writes a name with blanks around it unquoted, so that the reader drops them; where some name
-// is a number, the reader takes the names from another column of text ("evidence") rather than
-// the one headed "name"; and a prior too small for a double is written as 0, which the reader
-// refuses. Passed over so that the rest of the round trip keeps its watch; each goes when its
-// fault is fixed.
+// Tables that meet a fault this check found and that is not fixed yet: a prior too small for
+// a double is written as 0, which the reader refuses. Passed over so that the rest of the round
+// trip keeps its watch; it goes when its fault is fixed.
 inline bool MeetsKnownFault(const EvidenceTable& evidence)
 {
-    bool someNumber = false;
     for (std::size_t i = 0; i < evidence.Size(); ++i) {
-        const std::string& name = evidence.Model(i).name;
-        const auto blank = [](char c) {
-            return c == ' ' || c == '\t';
-        };
-        if ((!name.empty() && (blank(name.front()) || blank(name.back()))) ||
-            evidence.ByPosition(i).prior == 0.0) {
+        if (evidence.ByPosition(i).prior == 0.0) {
             return true;
         }
-        someNumber = someNumber || DecimalValueEitherMark(name).has_value();
     }
-    return someNumber;
+    return false;
 }
 
 // The records as CSV, read back carefully: the same names and the same doubles, bit for bit,

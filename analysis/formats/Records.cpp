@@ -38,7 +38,11 @@ std::string JsonNumber(double value)
 
 std::string CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // Blanks at either end are quoted too: readers, R's among them, drop them from a field
+    // that is not quoted, and a name would come back another.
+    const bool blankEnd = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
+                                            text.back() == ' ' || text.back() == '\t');
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos && !blankEnd) {
         return std::string(text);
     }
     std::string quoted = "\"";

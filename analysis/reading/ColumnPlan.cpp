@@ -30,17 +30,20 @@ bool IsNumberCell(std::string_view cell)
     return DecimalValueEitherMark(cell).has_value();
 }
 
-// Names under a header that says so ("model", "name"): none empty, and not all numbers, so
-// that a model named "1" among others keeps its name.
+// Names under a header that says so ("model", "name"): none empty. The header settles it,
+// even where the names are numbers, as Selvane's own records of models named 1, 2, 3 hold them.
 bool IsNamesColumn(const Rows& rows, std::size_t column)
 {
-    const bool filled = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
         return column < row.size() && !row[column].empty();
     });
-    const bool allNumbers = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+}
+
+bool AllNumbers(const Rows& rows, std::size_t column)
+{
+    return std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
         return column < row.size() && IsNumberCell(row[column]);
     });
-    return !rows.empty() && filled && !allNumbers;
 }
 
 // Text that may name models: no cell a number, none empty.
@@ -176,17 +179,15 @@ std::variant<std::size_t, std::string> NameColumn(const std::vector<std::string>
         return "no column is headed " + QuotedHead(*options.nameColumn) +
                " as --name-column asks; the headers are " + HeaderList(headers) + ".";
     }
-    std::vector<std::size_t> named;
+    std::vector<std::size_t> named;   // headed as names, and not all numbers
+    std::vector<std::size_t> indexes; // headed as names, all numbers: nlme's "Model" 1, 2, 3
     std::vector<std::size_t> text;
     for (std::size_t c = rowNames ? 1 : 0; c < headers.size(); ++c) {
         const ColumnRole role = MeaningOf(headers[c]).role;
-        if (role == ColumnRole::Name ? !IsNamesColumn(rows, c) : !IsText(rows, c)) {
-            continue;
-        }
-        // A column of text is no measure, whatever its header says ("n" may head names).
-        if (role == ColumnRole::Name) {
-            named.push_back(c);
-        } else if (role != ColumnRole::Bic) {
+        if (role == ColumnRole::Name && IsNamesColumn(rows, c)) {
+            (IsText(rows, c) || !AllNumbers(rows, c) ? named : indexes).push_back(c);
+        } else if (role != ColumnRole::Bic && IsText(rows, c)) {
+            // A column of text is no measure, whatever its header says ("n" may head names).
             text.push_back(c);
         }
     }
@@ -204,6 +205,11 @@ std::variant<std::size_t, std::string> NameColumn(const std::vector<std::string>
     }
     if (rowNames && !CountsRows(rows, 0)) {
         return std::size_t{0};
+    }
+    // Numbers under a header that says names, where nothing else names the rows: Selvane's
+    // own records of models named 1, 2, 3.
+    if (!indexes.empty()) {
+        return either(indexes);
     }
     std::vector<std::size_t> distinct;
     std::copy_if(text.begin(), text.end(), std::back_inserter(distinct),

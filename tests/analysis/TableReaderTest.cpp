@@ -292,6 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"foo", "1"},
                    {10, 12},
                    {{1, Header}, {1, Columns}}},
+        ReaderCase{"names that are all numbers under a header that says names",
+                   "rank,name,bic,evidence\n1,1,10,reference\n2,2,12,weak\n",
+                   {"1", "2"},
+                   {10, 12},
+                   {{1, Header}, {1, Columns}}},
         ReaderCase{"Selvane's own records of mclust's models, whose BICs it has turned",
                    "rank,name,bic,delta_bic,log10_bayes_factor\n1,\"VVV,2\",2322.19,0,0\n"
                    "2,\"VVV,3\",2349.7,27.51,5.97\n",

@@ -235,6 +235,19 @@ TEST_F(ReportCliTest, CsvQuotesANameWithAQuoteAndEndsRecordsWithCrLf)
     EXPECT_EQ(rows[1][kName], "plain");
 }
 
+TEST_F(ReportCliTest, CsvQuotesANameWithBlanksAtItsEnds)
+{
+    // Unquoted, the blanks would be lost to any reader of the records, Selvane's too.
+    const Outcome run = RunCli({"--format", "csv", "-"}, "model,BIC\n\" a\",10\n\"b \",12\n");
+    ASSERT_EQ(run.status, kExitReport) << run.err;
+    EXPECT_NE(run.out.find(",\" a\","), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",\"b \","), std::string::npos) << run.out;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][kName], " a");
+    EXPECT_EQ(rows[1][kName], "b ");
+}
+
 TEST_F(ReportCliTest, JsonEscapesNamesAndCarriesEveryField)
 {
     // Read as the window reads, names hold whatever lies before the first tab or comma,

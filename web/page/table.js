@@ -490,12 +490,13 @@ const workbench = (() => {
 
   // Paths in natural order, folder by folder, as selvane-report takes a folder's: c2/ before
   // c10/.
+  const kNumbersByValue = new Intl.Collator('en', {numeric: true});
+
   function NaturalOrder(a, b) {
-    const order = new Intl.Collator('en', {numeric: true});
     const x = a.split('/');
     const y = b.split('/');
     for (let i = 0; i < Math.min(x.length, y.length); ++i) {
-      const compared = order.compare(x[i], y[i]);
+      const compared = kNumbersByValue.compare(x[i], y[i]);
       if (compared !== 0) {
         return compared;
       }

@@ -84,10 +84,10 @@ selvane_windows_packages=(
 selvane_qt_windows_packages=(dpkg-dev perl)
 
 # scripts/check-package: the .deb, its gates (lintian, the desktop entry's and the AppStream
-# metadata's validators), a clean Debian 12 root fetched from Debian's archive, and a display with
-# its screenshots.
+# metadata's validators), twine for the Python package's wheel and sdist, a clean Debian 12 root
+# fetched from Debian's archive, and a display with its screenshots.
 selvane_package_packages=(
-  dpkg-dev fakeroot lintian desktop-file-utils appstream debootstrap wget
+  dpkg-dev fakeroot lintian desktop-file-utils appstream twine debootstrap wget
   xvfb x11-utils xdotool imagemagick
 )
 

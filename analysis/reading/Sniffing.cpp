@@ -47,7 +47,6 @@ ModelTable CarefulReader::ReadPrinted(std::vector<Line> lines)
         return Finish();
     }
     std::optional<CellTable> table = ReadPrint(lines, m_table.notes, m_table.problems);
-    lines = {};
     if (!table || !m_table.problems.empty()) {
         return Finish();
     }

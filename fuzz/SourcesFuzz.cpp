@@ -65,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ModelTable table = ReadSources(sources, open, options);
 
     for (const ReadNote& note : table.notes) {
-        Require(texts.contains(note.file), "every note names its source");
-        Require(note.line >= 1 && note.line <= fuzz::LineCount(texts.at(note.file)),
+        // One source is named by the caller, and its notes name their lines alone.
+        const std::string& file =
+            sources.size() == 1 && note.file.empty() ? sources.front().name : note.file;
+        Require(texts.contains(file), "every note names its source");
+        Require(sources.size() == 1 || !note.file.empty(),
+                "every note of several sources names its source");
+        Require(note.line >= 1 && note.line <= fuzz::LineCount(texts.at(file)),
                 "every note names a line of its source");
     }
     for (const ReadProblem& problem : table.problems) {

@@ -6,14 +6,11 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace selvane {
 namespace {
-
-constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
 
 std::string Fixture(const std::string& file)
 {

@@ -2,6 +2,7 @@
 
 #include "analysis/formats/EvidenceFormats.h"
 #include "analysis/text/DecimalText.h"
+#include "analysis/text/Utf8.h"
 
 #include <cmath>
 #include <utility>
@@ -10,15 +11,6 @@
 namespace selvane {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 } // namespace
 

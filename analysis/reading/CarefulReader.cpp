@@ -31,9 +31,7 @@ ModelTable CarefulReader::Read()
         return Finish();
     }
     if (!DelimitedHeader(sample)) {
-        std::vector<ReadNote> notes;
-        std::vector<ReadProblem> problems;
-        if (ReadPrint(sample, notes, problems)) {
+        if (LooksPrinted(sample)) {
             return ReadPrinted(std::move(sample));
         }
         if (!InferLayout(sample)) {

@@ -1,7 +1,7 @@
 #include "analysis/reading/ColumnPlan.h"
 
 #include "analysis/reading/ColumnRoles.h"
-#include "analysis/text/DecimalText.h"
+#include "analysis/reading/Prints.h"
 #include "analysis/text/Utf8.h"
 
 #include <algorithm>
@@ -22,14 +22,6 @@ std::string Headed(const std::vector<std::string>& headers, std::size_t column)
                                     : ", " + QuotedHead(headers[column]));
 }
 
-bool IsNumberCell(std::string_view cell)
-{
-    if (cell.ends_with('.') && cell.size() > 1) {
-        cell.remove_suffix(1);
-    }
-    return DecimalValueEitherMark(cell).has_value();
-}
-
 // Names under a header that says so ("model", "name"): none empty. The header settles it,
 // even where the names are numbers, as Selvane's own records of models named 1, 2, 3 hold them.
 bool IsNamesColumn(const Rows& rows, std::size_t column)
@@ -42,7 +34,7 @@ bool IsNamesColumn(const Rows& rows, std::size_t column)
 bool AllNumbers(const Rows& rows, std::size_t column)
 {
     return std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
-        return column < row.size() && IsNumberCell(row[column]);
+        return column < row.size() && IsPrintedNumber(row[column]);
     });
 }
 
@@ -51,7 +43,7 @@ bool IsText(const Rows& rows, std::size_t column)
 {
     // R's logical values are no names either.
     return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
-        return column < row.size() && !row[column].empty() && !IsNumberCell(row[column]) &&
+        return column < row.size() && !row[column].empty() && !IsPrintedNumber(row[column]) &&
                row[column] != "TRUE" && row[column] != "FALSE";
     });
 }
@@ -230,7 +222,7 @@ std::size_t FirstOf(const std::vector<std::string>& headers, const Rows& rows, C
     for (std::size_t c = 0; c < headers.size(); ++c) {
         const bool numbers = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
             return c >= row.size() || row[c].empty() || row[c] == "NA" || row[c] == "." ||
-                   IsNumberCell(row[c]);
+                   IsPrintedNumber(row[c]);
         });
         if (MeaningOf(headers[c]).role == role && numbers) {
             return c;

@@ -1,19 +1,12 @@
 #include "analysis/reading/NonRows.h"
 
+#include "analysis/text/Utf8.h"
+
 #include <cctype>
 
 namespace selvane {
 
 namespace {
-
-std::string_view Trimmed(std::string_view line)
-{
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
-}
 
 bool IsRule(std::string_view text)
 {

@@ -50,13 +50,10 @@ std::vector<Word> PlacedWords(std::string_view line)
     return words;
 }
 
+// A value of a print: a number, or R's NA in its place.
 bool IsNumber(std::string_view text)
 {
-    // R prints a number cut to its significant digits with its point: "170.".
-    if (text.ends_with('.') && text.size() > 1) {
-        text.remove_suffix(1);
-    }
-    return DecimalValueEitherMark(text).has_value() || text == "NA";
+    return IsPrintedNumber(text) || text == "NA";
 }
 
 bool AllNumbers(const std::vector<std::string>& words)
@@ -69,15 +66,6 @@ bool NoNumbers(const std::vector<std::string>& words)
 {
     return !words.empty() && std::none_of(words.begin(), words.end(),
                                           [](const std::string& w) { return IsNumber(w); });
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The cells of a pipe table's line, without the empty cells outside its outer pipes.
@@ -410,6 +398,27 @@ Shape ShapeAt(PrintLines& lines)
 }
 
 } // namespace
+
+bool IsPrintedNumber(std::string_view cell)
+{
+    if (cell.ends_with('.') && cell.size() > 1) {
+        cell.remove_suffix(1);
+    }
+    return DecimalValueEitherMark(cell).has_value();
+}
+
+bool LooksPrinted(const std::vector<Line>& sample)
+{
+    std::vector<ReadNote> unused;
+    PrintLines lines(sample, unused);
+    while (lines.SkipNonRows(true)) {
+        if (ShapeAt(lines) != Shape::None) {
+            return true;
+        }
+        lines.Take();
+    }
+    return false;
+}
 
 std::vector<std::string> Words(std::string_view line)
 {

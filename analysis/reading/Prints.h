@@ -43,6 +43,14 @@ std::optional<CellTable> ReadPrint(const std::vector<Line>& all, std::vector<Rea
 // column Selvane knows (BIC, AIC, logLik, df, ...).
 bool NamesAKnownColumn(const std::vector<std::string>& words);
 
+// Whether `cell` is a number as R prints one, with a decimal point or comma; "170." too, a
+// number cut to its significant digits with its point.
+bool IsPrintedNumber(std::string_view cell);
+
+// Whether the data's first lines hold a printed table that ReadPrint reads, looked at
+// without reading it.
+bool LooksPrinted(const std::vector<Line>& sample);
+
 // The words of a line split at runs of blanks.
 std::vector<std::string> Words(std::string_view line);
 

@@ -20,4 +20,7 @@ std::string_view FirstCodePoints(std::string_view text, std::size_t count);
 // past 40 code points only its head, followed by "...".
 std::string QuotedHead(std::string_view text);
 
+// `text` without the blanks and tabs at its ends.
+std::string_view Trimmed(std::string_view text);
+
 } // namespace selvane

@@ -62,14 +62,6 @@ int CompareNaturally(std::string_view a, std::string_view b)
     return (i < a.size()) - (j < b.size());
 }
 
-bool IsMplusOutput(const fs::path& path)
-{
-    std::string extension = Utf8(path.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return extension == ".out";
-}
-
 // Every .out file under `folder`, in natural order; a problem where the search fails, since
 // an output left out would change every posterior.
 std::variant<std::vector<std::string>, InputProblem> OutputsUnder(const std::string& folder)
@@ -79,17 +71,13 @@ std::variant<std::vector<std::string>, InputProblem> OutputsUnder(const std::str
     fs::recursive_directory_iterator walk(PathFromUtf8(folder), error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         std::error_code kindError;
-        if (walk->is_regular_file(kindError) && IsMplusOutput(walk->path())) {
+        if (walk->is_regular_file(kindError) && NamesMplusOutput(Utf8(walk->path().filename()))) {
             found.push_back(Utf8(walk->path()));
         }
     }
-    if (error) {
-        return InputProblem{"The folder \"" + folder + "\" could not be searched to the end (" +
-                            error.message() + "), so its outputs are not compared."};
-    }
-    if (found.empty()) {
-        return InputProblem{"The folder \"" + folder +
-                            "\" holds no Mplus output (.out) to read, in it or its folders."};
+    if (error || found.empty()) {
+        return InputProblem{FolderProblem(folder, error ? std::optional(error.message())
+                                                        : std::optional<std::string>())};
     }
     std::sort(found.begin(), found.end(),
               [](const std::string& a, const std::string& b) { return NaturallyBefore(a, b); });

@@ -21,16 +21,6 @@ namespace selvane::web {
 
 namespace {
 
-std::string FolderProblemText(const PageFolder& folder)
-{
-    if (folder.error) {
-        return "The folder \"" + folder.name + "\" could not be searched to the end (" +
-               *folder.error + "), so its outputs are not compared.";
-    }
-    return "The folder \"" + folder.name +
-           "\" holds no Mplus output (.out) to read, in it or its folders.";
-}
-
 // A source's bytes, read whole from the page before any reader sees them, handed out as the
 // page's stream would hand them, a failed read included: readers of other programs' outputs
 // then never wait for the page, and Asyncify need not instrument them (web/CMakeLists.txt).
@@ -151,7 +141,7 @@ ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& optio
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request)
 {
     if (request.folder) {
-        return {FolderProblemText(*request.folder)};
+        return {FolderProblem(request.folder->name, request.folder->error)};
     }
     const StepResult<int> count = ParseModelCount(request.countText);
     const int* reported = request.sources.size() == 1 ? std::get_if<int>(&count) : nullptr;

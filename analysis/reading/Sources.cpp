@@ -137,20 +137,11 @@ void MarkFile(ModelTable& table, const std::string& name)
     }
 }
 
-// The format a file's name promises: an ".out" is an Mplus output, and another program's
-// ".out" (R's BATCH transcript, say) is refused as one rather than read as a table whose
-// rows it does not have.
+// The format a file's name promises: another program's ".out" (R's BATCH transcript, say)
+// is refused as an Mplus output rather than read as a table whose rows it does not have.
 std::optional<SourceFormat> FormatOfName(std::string_view name)
 {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string extension(name.substr(dot + 1));
-    for (char& c : extension) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return extension == "out" ? std::optional(SourceFormat::MplusOutput) : std::nullopt;
+    return NamesMplusOutput(name) ? std::optional(SourceFormat::MplusOutput) : std::nullopt;
 }
 
 // A source's models and the format they were read as.
@@ -454,6 +445,32 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
         joined.notes.back().file = names[source];
     }
     return joined;
+}
+
+bool NamesMplusOutput(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.size() - dot != 4) {
+        return false;
+    }
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return lower(name[dot + 1]) == 'o' && lower(name[dot + 2]) == 'u' &&
+           lower(name[dot + 3]) == 't';
+}
+
+std::string FolderProblem(std::string_view folder, const std::optional<std::string>& error)
+{
+    // Built by appending, which GCC 12 at -O3 does not take for an overlapping copy.
+    std::string quoted = "\"";
+    quoted += folder;
+    quoted += '"';
+    if (error) {
+        return "The folder " + quoted + " could not be searched to the end (" + *error +
+               "), so its outputs are not compared.";
+    }
+    return "The folder " + quoted + " holds no Mplus output (.out) to read, in it or its folders.";
 }
 
 } // namespace selvane

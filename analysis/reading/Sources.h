@@ -59,4 +59,12 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
 // can be called again after more models are added.
 void NoteSampleSizes(ModelTable& table);
 
+// Whether a file's name says it is an Mplus output: it ends in ".out", in any case. A folder
+// stands for the outputs under it, and another program's ".out" is refused as one.
+bool NamesMplusOutput(std::string_view name);
+
+// Why a folder searched for Mplus outputs gives none to compare: the search failed with
+// `error`, or it found none.
+std::string FolderProblem(std::string_view folder, const std::optional<std::string>& error);
+
 } // namespace selvane

@@ -11,6 +11,7 @@
 #include "analysis/reading/TableReader.h"
 #include "analysis/text/DecimalText.h"
 #include "analysis/text/TextLines.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,17 +42,6 @@ inline std::string Plural(std::size_t count, std::string_view one, std::string_v
 inline bool IsBlankLine(std::string_view line)
 {
     return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-inline char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-inline bool SameLetters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 inline std::string SeparatorWord(Separator separator, bool plural)

@@ -3,6 +3,7 @@
 #include "analysis/reading/MplusOutput.h"
 #include "analysis/reading/StataTable.h"
 #include "analysis/reading/TableReader.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,15 +450,7 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
 
 bool NamesMplusOutput(std::string_view name)
 {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.size() - dot != 4) {
-        return false;
-    }
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(name[dot + 1]) == 'o' && lower(name[dot + 2]) == 'u' &&
-           lower(name[dot + 3]) == 't';
+    return name.size() >= 4 && SameLetters(name.substr(name.size() - 4), ".out");
 }
 
 std::string FolderProblem(std::string_view folder, const std::optional<std::string>& error)

@@ -3,6 +3,7 @@
 #include "analysis/reading/OutputLines.h"
 #include "analysis/text/DecimalText.h"
 #include "analysis/text/TextLines.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,17 +20,6 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 // Lines around the table noted one by one before the rest go unnoted.
 constexpr std::size_t kMostSkippedNotes = 20;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 // The columns of a header "Model | N ll(null) ll(model) df AIC BIC"; nothing for any other
 // line.

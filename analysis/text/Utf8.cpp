@@ -1,5 +1,7 @@
 #include "analysis/text/Utf8.h"
 
+#include <algorithm>
+
 namespace selvane {
 
 namespace {
@@ -108,6 +110,15 @@ std::string QuotedHead(std::string_view text)
     quoted += shown;
     quoted += shown.size() < text.size() ? "...\"" : "\"";
     return quoted;
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string_view Trimmed(std::string_view text)

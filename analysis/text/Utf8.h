@@ -20,6 +20,9 @@ std::string_view FirstCodePoints(std::string_view text, std::size_t count);
 // past 40 code points only its head, followed by "...".
 std::string QuotedHead(std::string_view text);
 
+// Whether `a` and `b` are the same letters, upper or lower case alike (ASCII's only).
+bool SameLetters(std::string_view a, std::string_view b);
+
 // `text` without the blanks and tabs at its ends.
 std::string_view Trimmed(std::string_view text);
 

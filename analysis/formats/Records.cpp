@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 
 namespace selvane {
@@ -17,35 +21,25 @@ namespace {
 // RFC 4180 ends every record with CR LF, whatever the platform.
 constexpr std::string_view kCsvRecordEnd = "\r\n";
 
-// R's read.csv and Python's float() both read these.
-std::string DelimitedNumber(double value)
+bool IsBlank(char c)
 {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Inf" : "-Inf";
-    }
-    return ShortestDecimal(value);
+    return c == ' ' || c == '\t';
 }
 
-// JSON has no infinity; null says "no number" where 1e999 would be read as the largest
-// double by some readers.
-std::string JsonNumber(double value)
-{
-    return std::isfinite(value) ? ShortestDecimal(value) : std::string("null");
-}
-
-std::string CsvField(std::string_view text)
+// `text` as a CSV field: itself, or quoted into `quoted` where a reader would split or trim
+// it otherwise.
+std::string_view CsvField(std::string_view text, std::string& quoted)
 {
     // Blanks at either end are quoted too: readers, R's among them, drop them from a field
     // that is not quoted, and a name would come back another.
-    const bool blankEnd = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
-                                            text.back() == ' ' || text.back() == '\t');
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos && !blankEnd) {
-        return std::string(text);
+    const bool blankEnd = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    const bool special = std::any_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!special && !blankEnd) {
+        return text;
     }
-    std::string quoted = "\"";
+    quoted = '"';
     for (const char c : text) {
         if (c == '"') {
             quoted += '"';
@@ -56,43 +50,75 @@ std::string CsvField(std::string_view text)
     return quoted;
 }
 
-std::string TsvField(std::string_view text)
+// `text` as a TSV field, which has no quoting: a tab or a line break becomes a blank.
+std::string_view TsvField(std::string_view text, std::string& replaced)
 {
-    std::string field(text);
-    std::replace_if(
-        field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
-        ' ');
-    return field;
+    const auto breaks = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), breaks)) {
+        return text;
+    }
+    replaced = text;
+    std::replace_if(replaced.begin(), replaced.end(), breaks, ' ');
+    return replaced;
 }
 
-// One record at a time, built in one string and written at once.
+// One record at a time, built in one buffer and written at once. The buffer only grows, and
+// is written through a count of the bytes used rather than a string's appends: a table of
+// 100,000 models has nearly two million fields.
 class RecordWriter {
 public:
-    explicit RecordWriter(TableFormat format) : m_format(format) {}
+    explicit RecordWriter(TableFormat format)
+        : m_format(format), m_separator(format == TableFormat::Csv ? ',' : '\t'),
+          m_buffer(kStartBytes, '\0')
+    {
+    }
 
     void Start()
     {
-        m_record.clear();
+        m_used = 0;
         m_field = 0;
     }
     void Append(std::string_view value)
     {
-        if (Json()) {
-            m_record += m_field == 0 ? "  {" : ", ";
-            m_record += JsonString(RecordFields()[m_field].name);
-            m_record += ": ";
-        } else if (m_field > 0) {
-            m_record += m_format == TableFormat::Csv ? ',' : '\t';
-        }
-        m_record += value;
-        ++m_field;
+        Separate();
+        Put(value);
     }
     void Text(std::string_view value)
     {
-        Append(Json() ? JsonString(value)
-                      : (m_format == TableFormat::Csv ? CsvField(value) : TsvField(value)));
+        Separate();
+        if (Json()) {
+            Put(JsonString(value));
+        } else if (m_format == TableFormat::Csv) {
+            Put(CsvField(value, m_scratch));
+        } else {
+            Put(TsvField(value, m_scratch));
+        }
     }
-    void Number(double value) { Append(Json() ? JsonNumber(value) : DelimitedNumber(value)); }
+    void Number(double value)
+    {
+        if (std::isfinite(value)) {
+            Separate();
+            // Bit for bit, as -0 is written otherwise than 0.
+            LastNumber& last = m_lastNumbers[m_field - 1];
+            if (std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(last.value)) {
+                Put(last.text);
+                return;
+            }
+            char* const start = Room(kShortestDecimalMax);
+            const std::size_t length =
+                static_cast<std::size_t>(WriteShortestDecimal(start, value) - start);
+            last.value = value;
+            last.text.assign(start, length);
+            m_used += length;
+        } else if (Json()) {
+            // JSON has no infinity; null says "no number" where 1e999 would be read as the
+            // largest double by some readers.
+            Append("null");
+        } else {
+            // R's read.csv and Python's float() both read these.
+            Append(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"));
+        }
+    }
     void Flag(bool value)
     {
         Append(Json() ? (value ? "true" : "false") : (value ? "TRUE" : "FALSE"));
@@ -101,9 +127,13 @@ public:
     void Field(ColumnKind kind, const FieldValue& value)
     {
         switch (kind) {
-        case ColumnKind::Integer:
-            Append(std::to_string(value.integer));
+        case ColumnKind::Integer: {
+            Separate();
+            char* const start = Room(kIntegerMax);
+            m_used += static_cast<std::size_t>(
+                std::to_chars(start, start + kIntegerMax, value.integer).ptr - start);
             break;
+        }
         case ColumnKind::Number:
             // A number the data does not give is left empty; no computed number is NaN.
             if (std::isnan(value.number)) {
@@ -124,19 +154,65 @@ public:
     void Write(std::ostream& out, bool last)
     {
         if (Json()) {
-            m_record += last ? "}" : "},";
-            m_record += kLineEnd;
+            Put(last ? "}" : "},");
+            Put(kLineEnd);
         } else {
-            m_record += m_format == TableFormat::Csv ? kCsvRecordEnd : kLineEnd;
+            Put(m_format == TableFormat::Csv ? kCsvRecordEnd : kLineEnd);
         }
-        out.write(m_record.data(), static_cast<std::streamsize>(m_record.size()));
+        out.write(m_buffer.data(), static_cast<std::streamsize>(m_used));
     }
     bool Json() const { return m_format == TableFormat::Json; }
 
 private:
+    static constexpr std::size_t kStartBytes = 1024;
+    static constexpr std::size_t kIntegerMax = 20; // "-9223372036854775808"
+
+    // What goes before the next field's value: its separator, and in JSON its key.
+    void Separate()
+    {
+        if (m_format == TableFormat::Json) {
+            PutJsonKey();
+        } else if (m_field > 0) {
+            *Room(1) = m_separator;
+            ++m_used;
+        }
+        ++m_field;
+    }
+    // Apart, so that the separator of CSV and TSV stays small enough to be inlined.
+    void PutJsonKey()
+    {
+        Put(m_field == 0 ? "  {" : ", ");
+        Put(JsonString(RecordFields()[m_field].name));
+        Put(": ");
+    }
+    // Where `bytes` more can be written, after the bytes used.
+    char* Room(std::size_t bytes)
+    {
+        if (m_buffer.size() - m_used < bytes) {
+            m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes));
+        }
+        return m_buffer.data() + m_used;
+    }
+    void Put(std::string_view text)
+    {
+        std::copy(text.begin(), text.end(), Room(text.size()));
+        m_used += text.size();
+    }
+
+    // A column often repeats its number down the rows (the prior, a cumulative posterior
+    // at 1), and a shortest decimal costs more than a copy.
+    struct LastNumber {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        std::string text;
+    };
+
     TableFormat m_format;
-    std::string m_record;
+    char m_separator; // of CSV and TSV
+    std::string m_buffer;
+    std::size_t m_used = 0;
     std::size_t m_field = 0;
+    std::string m_scratch; // a field quoted or mended
+    std::array<LastNumber, kRecordFieldCount> m_lastNumbers;
 };
 
 void WriteRecord(RecordWriter& record, const EvidenceTable& table, const EvidenceRow& row)

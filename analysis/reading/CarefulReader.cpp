@@ -2,6 +2,8 @@
 
 #include "analysis/text/Utf8.h"
 
+#include <algorithm>
+
 namespace selvane::careful {
 
 CarefulReader::CarefulReader(StreamLineSource& source, const ReadOptions& options)
@@ -117,6 +119,12 @@ bool CarefulReader::NextLine(Line& line)
 // are what UTF-16 looks like when read as bytes.
 bool CarefulReader::CheckText(const Line& line)
 {
+    // Most lines are printable ASCII, with nothing to count.
+    if (std::all_of(line.text.begin(), line.text.end(), [](char c) {
+            return (c >= 0x20 && c < 0x7F) || c == '\t';
+        })) {
+        return true;
+    }
     std::size_t controls = 0;
     std::size_t nulAtOdd = 0;
     std::size_t nulAtEven = 0;

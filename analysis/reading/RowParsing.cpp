@@ -1,6 +1,7 @@
 #include "analysis/reading/CarefulReader.h"
 #include "analysis/text/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -206,12 +207,14 @@ void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t
 
 int CarefulReader::Decimals(std::string_view number)
 {
-    const std::size_t mark = number.find_first_of(".,");
-    if (mark == std::string_view::npos) {
+    const auto mark = std::find_if(number.begin(), number.end(),
+                                   [](char c) { return c == '.' || c == ','; });
+    if (mark == number.end()) {
         return 0;
     }
-    const std::size_t end = number.find_first_of("eE", mark);
-    return static_cast<int>((end == std::string_view::npos ? number.size() : end) - mark - 1);
+    const auto end =
+        std::find_if(mark, number.end(), [](char c) { return c == 'e' || c == 'E'; });
+    return static_cast<int>(end - mark - 1);
 }
 
 } // namespace selvane::careful

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <system_error>
 
 #ifndef __cpp_lib_to_chars
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fast_float/fast_float.h>
@@ -63,6 +63,21 @@ std::optional<std::size_t> DecimalShape(std::string_view text)
         return std::nullopt;
     }
     return start;
+}
+
+// Whole numbers below 10,000, such as counts of parameters, written as their digits, which is
+// what the shortest form is for them (the exponent form, "1e+04", is never shorter) and costs a
+// fraction of the search for it. Nothing for any other value.
+std::optional<int> SmallWhole(double value)
+{
+    if (!(std::fabs(value) < 10000.0)) {
+        return std::nullopt;
+    }
+    const int whole = static_cast<int>(value);
+    if (whole != value || (whole == 0 && std::signbit(value))) {
+        return std::nullopt;
+    }
+    return whole;
 }
 
 #ifdef __cpp_lib_to_chars
@@ -177,11 +192,18 @@ std::string FixedDecimal(double magnitude, int decimals)
     return {buffer, printed.ptr};
 }
 
+char* WriteShortestDecimal(char* out, double value)
+{
+    if (const std::optional<int> whole = SmallWhole(value)) {
+        return std::to_chars(out, out + kShortestDecimalMax, *whole).ptr;
+    }
+    return std::to_chars(out, out + kShortestDecimalMax, value).ptr;
+}
+
 std::string ShortestDecimal(double value)
 {
-    char buffer[32];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return {buffer, printed.ptr};
+    char buffer[kShortestDecimalMax];
+    return {buffer, WriteShortestDecimal(buffer, value)};
 }
 
 std::string ScientificDecimal(double value, int significant)
@@ -272,6 +294,15 @@ std::string ShortestDecimal(double value)
         return negative ? "-0" : "0";
     }
     return plain.size() <= scientific.size() ? plain : scientific;
+}
+
+char* WriteShortestDecimal(char* out, double value)
+{
+    if (const std::optional<int> whole = SmallWhole(value)) {
+        return std::to_chars(out, out + kShortestDecimalMax, *whole).ptr;
+    }
+    const std::string text = ShortestDecimal(value);
+    return std::copy(text.begin(), text.end(), out);
 }
 
 #endif

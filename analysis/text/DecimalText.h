@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,12 @@ std::string ScientificDecimal(double value, int significant);
 // The shortest decimal text that reads back as exactly `value` (finite), in plain or
 // exponent form, whichever is shorter: "0.1", "1e+300", "-2.5".
 std::string ShortestDecimal(double value);
+
+// The most characters ShortestDecimal writes, as in "-2.2250738585072014e-308".
+constexpr std::size_t kShortestDecimalMax = 24;
+
+// ShortestDecimal(value) written at `out`, which has room for kShortestDecimalMax
+// characters, with no string of its own (the records write a million numbers); gives the end.
+char* WriteShortestDecimal(char* out, double value);
 
 } // namespace selvane

@@ -66,6 +66,12 @@ TEST(ShortestDecimalTest, PrintsTheShortestTextThatReadsBack)
         {0.00001, "1e-05"},
         {5e-324, "5e-324"},
         {0.0, "0"},
+        {-0.0, "-0"},
+        {3.0, "3"},
+        {-42.0, "-42"},
+        {9999.0, "9999"},
+        {10000.0, "10000"},
+        {9999.5, "9999.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -7,12 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <istream>
 #include <limits>
 #include <map>
 #include <optional>
-#include <stdexcept>
-#include <streambuf>
 #include <utility>
 
 namespace selvane {
@@ -22,72 +19,6 @@ namespace {
 // Enough of a source to tell its format: Mplus's banner and Stata's header stand near the top.
 constexpr std::size_t kHeadBytes = std::size_t{8} * 1024;
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
-
-// The lines of a source as a byte stream again, each ended by LF: the head is taken first to
-// look at, and nothing taken is lost to the reader that follows. Line ends, a byte-order mark
-// and invalid UTF-8 were settled by `source`; a line it cut stays cut, and an input error
-// stays an input error, so that the reader words both as it would have.
-class ReplayedLines final : public std::streambuf {
-public:
-    explicit ReplayedLines(StreamLineSource& source) : m_source(source) {}
-
-    std::string_view TakeHead()
-    {
-        while (m_buffer.size() < kHeadBytes && TakeLine()) {
-        }
-        return m_buffer;
-    }
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() != nullptr && gptr() < egptr()) {
-            return traits_type::to_int_type(*gptr());
-        }
-        if (m_headGiven) {
-            m_buffer.clear();
-            while (m_buffer.size() < StreamLineSource::kChunkBytes && TakeLine()) {
-            }
-        }
-        m_headGiven = true;
-        if (m_buffer.empty()) {
-            if (m_failed) {
-                // The stream that reads from here turns this into its bad state.
-                throw std::runtime_error("the data could not be read to the end");
-            }
-            return traits_type::eof();
-        }
-        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + m_buffer.size());
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    bool TakeLine()
-    {
-        if (m_failed || m_source.AtEnd()) {
-            m_failed = m_failed || m_source.ReadFailed();
-            return false;
-        }
-        m_source.NextLine(m_line);
-        if (m_source.ReadFailed()) {
-            m_failed = true;
-            return false;
-        }
-        m_buffer += m_line;
-        if (m_source.LastLineCut()) {
-            // One byte past the head, so that the reader's own source cuts the line too.
-            m_buffer += ' ';
-        }
-        m_buffer += '\n';
-        return true;
-    }
-
-    StreamLineSource& m_source;
-    std::string m_buffer;
-    std::string m_line;
-    bool m_headGiven = false;
-    bool m_failed = false;
-};
 
 bool HasNote(const ModelTable& table, NoteKind kind)
 {
@@ -157,11 +88,8 @@ Read ReadFrom(StreamLineSource& lines, std::string_view fileName, const ReadOpti
     if (known) {
         return {ReadAs(*known, lines, fileName, options), *known};
     }
-    ReplayedLines replayed(lines);
-    const SourceFormat format = FormatOfHead(replayed.TakeHead());
-    std::istream stream(&replayed);
-    StreamLineSource again(stream);
-    return {ReadAs(format, again, fileName, options), format};
+    const SourceFormat format = FormatOfHead(lines.Head(kHeadBytes));
+    return {ReadAs(format, lines, fileName, options), format};
 }
 
 Read ReadNamed(const NamedSource& source, const SourceOpener& open, const ReadOptions& options)

@@ -69,6 +69,10 @@ bool StreamLineSource::Fill()
 
 bool StreamLineSource::AtEnd()
 {
+    if (m_nextKept < m_kept.size()) {
+        return false;
+    }
+    ReleaseKept();
     while (m_pos < m_end || Fill()) {
         if (m_afterCr && m_chunk[m_pos] == '\n') {
             ++m_pos;
@@ -88,8 +92,65 @@ std::string StreamLineSource::NextLine()
     return line;
 }
 
+std::string StreamLineSource::Head(std::size_t bytes)
+{
+    std::string head;
+    std::vector<KeptLine> kept;
+    std::string line;
+    while (head.size() < bytes && !AtEnd()) {
+        NextLine(line);
+        kept.push_back({line, m_lastCut, m_failed});
+        if (m_failed) {
+            // An input error cut the line: it is handed out again as cut, but is no part of the
+            // head to look at.
+            break;
+        }
+        head += line;
+        head += '\n';
+    }
+    m_kept = std::move(kept);
+    m_nextKept = 0;
+    return head;
+}
+
+void StreamLineSource::NextKeptLine(std::string& head)
+{
+    KeptLine& kept = m_kept[m_nextKept++];
+    head.swap(kept.text);
+    m_lastCut = kept.cut;
+    if (m_lastCut && m_stopAtLongLine) {
+        // The data ends here, before any error that came after this line.
+        ReleaseKept();
+        m_pos = m_end;
+        m_atEnd = true;
+        m_inputError = false;
+        m_failed = false;
+    }
+}
+
+bool StreamLineSource::ReadFailed() const
+{
+    if (!m_kept.empty()) {
+        // As when the kept line handed out last was read.
+        return m_nextKept > 0 && m_kept[m_nextKept - 1].failed;
+    }
+    return m_failed;
+}
+
+// Once the kept lines are handed out and the next is asked for, the source reads on.
+void StreamLineSource::ReleaseKept()
+{
+    m_kept.clear();
+    m_nextKept = 0;
+}
+
 void StreamLineSource::NextLine(std::string& head)
 {
+    if (m_nextKept < m_kept.size()) {
+        NextKeptLine(head);
+        return;
+    }
+    ReleaseKept();
     head.clear();
     m_lastCut = false;
     while (m_pos < m_end || Fill()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace selvane {
 
@@ -38,12 +39,17 @@ public:
     // The same into `line`, whose storage is reused: for readers of many lines.
     void NextLine(std::string& head);
 
+    // The first lines, each ended by LF, until `bytes` are taken or the lines end; NextLine
+    // then hands them out again from the first, so that a look at the head of the data costs
+    // the reader that follows nothing. Only before any line is handed out.
+    std::string Head(std::size_t bytes);
+
     // Whether every line has been handed out: nothing but an empty remainder is left.
     // Reads ahead when needed, so it is not const.
     bool AtEnd();
 
     // Set when a line was asked for that an input error cut short or kept back.
-    bool ReadFailed() const override { return m_failed; }
+    bool ReadFailed() const override;
 
     // Whether the line handed out last was longer than kLineHeadBytes and only its head
     // was kept.
@@ -56,7 +62,15 @@ public:
     void StopAtLongLine() { m_stopAtLongLine = true; }
 
 private:
+    struct KeptLine {
+        std::string text;
+        bool cut = false;
+        bool failed = false; // an input error cut it
+    };
+
     bool Fill();
+    void NextKeptLine(std::string& head);
+    void ReleaseKept();
 
     std::unique_ptr<std::istream> m_owned; // empty when the stream is borrowed
     std::istream& m_in;
@@ -70,6 +84,10 @@ private:
     bool m_failed = false;
     bool m_lastCut = false;
     bool m_stopAtLongLine = false;
+    // The lines that Head took, handed out again from the first, until the next line after
+    // them is asked for.
+    std::vector<KeptLine> m_kept;
+    std::size_t m_nextKept = 0;
 };
 
 // A byte stream that reads `text` in place, without a copy: for text that is already in

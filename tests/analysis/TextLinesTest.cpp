@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #ifndef _WIN32
@@ -70,6 +72,67 @@ TEST(StreamLineSourceTest, AtEndOnlyWhenNoLineRemains)
     EXPECT_FALSE(blankLast->AtEnd());
     EXPECT_EQ(blankLast->NextLine(), "");
     EXPECT_TRUE(blankLast->AtEnd());
+}
+
+// Each line as a reader sees it: its text, whether it was cut, and the source's state after it.
+std::vector<std::string> Seen(StreamLineSource& lines)
+{
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6 && !lines.AtEnd(); ++i) {
+        const std::string line = lines.NextLine();
+        seen.push_back(line.substr(0, 20) + (lines.LastLineCut() ? " cut" : "") +
+                       (lines.ReadFailed() ? " failed" : ""));
+    }
+    seen.push_back(lines.ReadFailed() ? "failed at the end" : "end");
+    return seen;
+}
+
+// A look at the head costs the reader nothing: it sees every line, cut line and input error just
+// as it would have without the look.
+TEST(StreamLineSourceTest, TheHeadIsHandedOutAgainAsItWasRead)
+{
+    const std::string longLine(StreamLineSource::kLineHeadBytes + 10, 'x');
+    const std::string longHead = longLine.substr(0, StreamLineSource::kLineHeadBytes);
+    // A failing stream fails after whole reads only: its text fills them, a last line of x's
+    // ended or cut by the error.
+    const auto filled = [](std::string text, std::size_t reads, bool ended) {
+        text.resize(reads * StreamLineSource::kChunkBytes - 1, 'x');
+        return text + (ended ? '\n' : 'x');
+    };
+    const struct {
+        const char* meaning;
+        std::string text;
+        bool failing;
+        bool stopAtLongLine;
+        std::string head;
+    } cases[] = {
+        {"lines past the head", "A\r\nB\rC\nD", false, false, "A\nB\n"},
+        {"an input error after the head", filled("A\nB\n", 1, true), true, false, "A\nB\n"},
+        {"an input error within the head", filled("A\n", 1, false), true, false, "A\n"},
+        {"a long line that ends the data", "A\n" + longLine + "\nC\n", false, true,
+         "A\n" + longHead + "\n"},
+        {"a long line and an error after it", filled("A\n" + longLine + "\nC", 2, false), true,
+         true, "A\n" + longHead + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        test::FailingAfterText lookedBuffer(c.text);
+        test::FailingAfterText directBuffer(c.text);
+        std::istringstream lookedText(c.text);
+        std::istringstream directText(c.text);
+        std::istream lookedFailing(&lookedBuffer);
+        std::istream directFailing(&directBuffer);
+        StreamLineSource looked(c.failing ? lookedFailing : lookedText);
+        StreamLineSource direct(c.failing ? directFailing : directText);
+        // Compared whole, printed in part: a long line's head is 64 KiB.
+        const std::string head = looked.Head(4);
+        EXPECT_TRUE(head == c.head) << head.substr(0, 40);
+        if (c.stopAtLongLine) {
+            looked.StopAtLongLine();
+            direct.StopAtLongLine();
+        }
+        EXPECT_EQ(Seen(looked), Seen(direct));
+    }
 }
 
 struct FailureCase {

@@ -22,46 +22,6 @@ std::string Utf8(const fs::path& path)
     return {text.begin(), text.end()};
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// One folder or file name against another, runs of digits by their value.
-int CompareNaturally(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
-            const std::size_t aStart = i;
-            const std::size_t bStart = j;
-            while (i < a.size() && IsDigit(a[i])) {
-                ++i;
-            }
-            while (j < b.size() && IsDigit(b[j])) {
-                ++j;
-            }
-            std::string_view x = a.substr(aStart, i - aStart);
-            std::string_view y = b.substr(bStart, j - bStart);
-            x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
-            y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
-            if (x.size() != y.size()) {
-                return x.size() < y.size() ? -1 : 1;
-            }
-            if (const int order = x.compare(y); order != 0) {
-                return order;
-            }
-        } else if (a[i] != b[j]) {
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    return (i < a.size()) - (j < b.size());
-}
-
 // Every .out file under `folder`, in natural order; a problem where the search fails, since
 // an output left out would change every posterior.
 std::variant<std::vector<std::string>, InputProblem> OutputsUnder(const std::string& folder)
@@ -79,30 +39,13 @@ std::variant<std::vector<std::string>, InputProblem> OutputsUnder(const std::str
         return InputProblem{FolderProblem(folder, error ? std::optional(error.message())
                                                         : std::optional<std::string>())};
     }
+    // The paths are generic, '/' between folders, as NaturallyBefore takes them.
     std::sort(found.begin(), found.end(),
               [](const std::string& a, const std::string& b) { return NaturallyBefore(a, b); });
     return found;
 }
 
 } // namespace
-
-bool NaturallyBefore(std::string_view a, std::string_view b)
-{
-    const fs::path x = PathFromUtf8(std::string(a));
-    const fs::path y = PathFromUtf8(std::string(b));
-    auto i = x.begin();
-    auto j = y.begin();
-    for (; i != x.end() && j != y.end(); ++i, ++j) {
-        if (const int order = CompareNaturally(Utf8(*i), Utf8(*j)); order != 0) {
-            return order < 0;
-        }
-    }
-    if ((i == x.end()) != (j == y.end())) {
-        return i == x.end();
-    }
-    // Names equal but for leading zeros ("a01", "a1") keep one order still.
-    return a < b;
-}
 
 std::variant<std::vector<NamedSource>, InputProblem>
 SourceNames(const std::vector<std::string>& named)

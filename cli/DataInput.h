@@ -24,10 +24,6 @@ struct InputProblem {
 std::variant<std::vector<NamedSource>, InputProblem>
 SourceNames(const std::vector<std::string>& named);
 
-// Whether path `a` comes before `b` in natural order: folder by folder, with runs of digits
-// compared as numbers, so that "c2/x.out" comes before "c10/x.out".
-bool NaturallyBefore(std::string_view a, std::string_view b);
-
 // The models that the command line names: the files and folders, or standard input (`in`).
 // With -n the first N lines of the one file are read as the window reads them; without it,
 // each source by the reader of its format, all joined into one table. What the readers

@@ -8,14 +8,20 @@
 #include "analysis/text/TextLines.h"
 #include "web/PageFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <ios>
 #include <istream>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace selvane::web {
 
@@ -101,6 +107,38 @@ std::unique_ptr<PageFileStream> TableStream(const PageSource& source)
     return FormatOfHead(head) == SourceFormat::Table ? std::move(stream) : nullptr;
 }
 
+// The folder a source was found in: the first step of its name, which the page gives from the
+// dropped folder ("runs/c3/lca.out"); nothing for a file given as it is.
+std::optional<std::string_view> DroppedFolder(const PageSource& source)
+{
+    if (!source.mplus) {
+        return std::nullopt;
+    }
+    return std::string_view(source.name).substr(0, source.name.find('/'));
+}
+
+// The places of the page's sources in the order they are read: the outputs found in one dropped
+// folder in natural order, as selvane-report reads a folder's; everything else as given.
+std::vector<std::size_t> ReadingOrder(const std::vector<PageSource>& sources)
+{
+    std::vector<std::size_t> order(sources.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    for (std::size_t start = 0; start < order.size();) {
+        const std::optional<std::string_view> folder = DroppedFolder(sources[start]);
+        std::size_t end = start + 1;
+        while (folder && end < order.size() && DroppedFolder(sources[end]) == folder) {
+            ++end;
+        }
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                  order.begin() + static_cast<std::ptrdiff_t>(end),
+                  [&](std::size_t a, std::size_t b) {
+                      return NaturallyBefore(sources[a].name, sources[b].name);
+                  });
+        start = end;
+    }
+    return order;
+}
+
 // The page's sources read as one table, each by the reader of its format. ReadSources opens
 // them in their order, one at a time, so that its n-th opening is the page's n-th source.
 ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& options)
@@ -113,10 +151,11 @@ ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& optio
     }
     std::vector<NamedSource> sources;
     std::vector<std::unique_ptr<WholeStream>> read;
-    for (const PageSource& source : request.sources) {
+    for (const std::size_t index : ReadingOrder(request.sources)) {
+        const PageSource& source = request.sources[index];
         sources.push_back(
             {source.name, source.mplus ? std::optional(SourceFormat::MplusOutput) : std::nullopt});
-        WholeSource whole = ReadWhole(static_cast<int>(read.size()));
+        WholeSource whole = ReadWhole(static_cast<int>(index));
         read.push_back(std::make_unique<WholeStream>(std::move(whole)));
     }
     std::size_t opened = 0;

@@ -41,7 +41,9 @@ struct TableRequest {
     ReadOptions reading;
 };
 
-// Reads the page's sources, each by the reader of its format, into `bench`. Nothing when it
+// Reads the page's sources, each by the reader of its format, into `bench`: the outputs found in
+// one dropped folder (those whose names start with the same folder) in natural order, as
+// selvane-report reads a folder's, the rest in their order. Nothing when it
 // now shows their table; otherwise the problems that stopped the reading, each with its line
 // (and its file, where there are several), and `bench` shows the table it had.
 std::vector<std::string> LoadPageTable(Workbench& bench, const TableRequest& request);

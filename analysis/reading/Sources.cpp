@@ -376,6 +376,77 @@ ModelTable ReadSources(const std::vector<NamedSource>& sources, const SourceOpen
     return joined;
 }
 
+namespace {
+
+// One folder or file name against another, runs of digits by their value, the rest byte by byte.
+int CompareNaturally(std::string_view a, std::string_view b)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const std::size_t aStart = i;
+            const std::size_t bStart = j;
+            while (i < a.size() && isDigit(a[i])) {
+                ++i;
+            }
+            while (j < b.size() && isDigit(b[j])) {
+                ++j;
+            }
+            std::string_view x = a.substr(aStart, i - aStart);
+            std::string_view y = b.substr(bStart, j - bStart);
+            x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+            y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+            if (x.size() != y.size()) {
+                return x.size() < y.size() ? -1 : 1;
+            }
+            if (const int order = x.compare(y); order != 0) {
+                return order;
+            }
+        } else if (a[i] != b[j]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+// The part of `path` before its first '/', and the rest after it.
+std::pair<std::string_view, std::string_view> FirstStep(std::string_view path)
+{
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        return {path, {}};
+    }
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+} // namespace
+
+bool NaturallyBefore(std::string_view a, std::string_view b)
+{
+    std::string_view x = a;
+    std::string_view y = b;
+    while (!x.empty() && !y.empty()) {
+        const auto [xStep, xRest] = FirstStep(x);
+        const auto [yStep, yRest] = FirstStep(y);
+        if (const int order = CompareNaturally(xStep, yStep); order != 0) {
+            return order < 0;
+        }
+        x = xRest;
+        y = yRest;
+    }
+    if (x.empty() != y.empty()) {
+        // The shorter path first.
+        return x.empty();
+    }
+    // Names equal but for leading zeros ("a01", "a1") keep one order still.
+    return a < b;
+}
+
 bool NamesMplusOutput(std::string_view name)
 {
     return name.size() >= 4 && SameLetters(name.substr(name.size() - 4), ".out");

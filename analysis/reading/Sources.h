@@ -63,6 +63,11 @@ void NoteSampleSizes(ModelTable& table);
 // stands for the outputs under it, and another program's ".out" is refused as one.
 bool NamesMplusOutput(std::string_view name);
 
+// Whether path `a` comes before `b` in the order a folder's outputs are read: folder by folder
+// ('/' between them), with runs of digits compared as numbers, so that "c2/x.out" comes before
+// "c10/x.out"; otherwise byte by byte, not by any locale's rules.
+bool NaturallyBefore(std::string_view a, std::string_view b);
+
 // Why a folder searched for Mplus outputs gives none to compare: the search failed with
 // `error`, or it found none.
 std::string FolderProblem(std::string_view folder, const std::optional<std::string>& error);

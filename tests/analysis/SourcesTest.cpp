@@ -375,5 +375,29 @@ TEST(SourcesTest, DifferentSampleSizesAreNotedNotRefused)
     EXPECT_EQ(note->line, table.models[1].line);
 }
 
+TEST(NaturalOrderTest, DigitsCompareAsNumbersFolderByFolder)
+{
+    const struct {
+        const char* a;
+        const char* b;
+    } before[] = {
+        {"c2/x.out", "c10/x.out"},
+        {"c2/z.out", "c2a/a.out"}, // the folder decides before the file
+        {"c2/x.out", "c2/x2.out"},
+        {"run9.out", "run10.out"},
+        {"run009.out", "run10.out"},
+        {"run01.out", "run1.out"}, // equal numbers keep one order
+        {"B.out", "a.out"},        // bytes, not the locale
+        {"c2/deeper/x.out", "c3/x.out"},
+        {"a/b/c.out", "a/b.out"}, // step by step: "b" is a shorter name than "b.out"
+        {"a/b.out", "a/b.out/c.out"}, // the shorter path first
+    };
+    for (const auto& c : before) {
+        SCOPED_TRACE(std::string(c.a) + " before " + c.b);
+        EXPECT_TRUE(NaturallyBefore(c.a, c.b));
+        EXPECT_FALSE(NaturallyBefore(c.b, c.a));
+    }
+}
+
 } // namespace
 } // namespace selvane::test

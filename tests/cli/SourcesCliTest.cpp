@@ -220,27 +220,5 @@ TEST_F(SourcesCliTest, ReadingOptionsAndTheirUsageErrors)
     EXPECT_EQ(options.reading.convention, BicConvention::HigherIsBetter);
 }
 
-TEST(NaturalOrderTest, DigitsCompareAsNumbersFolderByFolder)
-{
-    const struct {
-        const char* a;
-        const char* b;
-    } before[] = {
-        {"c2/x.out", "c10/x.out"},
-        {"c2/z.out", "c2a/a.out"}, // the folder decides before the file
-        {"c2/x.out", "c2/x2.out"},
-        {"run9.out", "run10.out"},
-        {"run009.out", "run10.out"},
-        {"run01.out", "run1.out"}, // equal numbers keep one order
-        {"B.out", "a.out"},        // bytes, not the locale
-        {"c2/deeper/x.out", "c3/x.out"},
-    };
-    for (const auto& c : before) {
-        SCOPED_TRACE(std::string(c.a) + " before " + c.b);
-        EXPECT_TRUE(cli::NaturallyBefore(c.a, c.b));
-        EXPECT_FALSE(cli::NaturallyBefore(c.b, c.a));
-    }
-}
-
 } // namespace
 } // namespace selvane::test

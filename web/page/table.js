@@ -488,22 +488,6 @@ const workbench = (() => {
     return new Promise((resolve, reject) => reader.readEntries(resolve, reject));
   }
 
-  // Paths in natural order, folder by folder, as selvane-report takes a folder's: c2/ before
-  // c10/.
-  const kNumbersByValue = new Intl.Collator('en', {numeric: true});
-
-  function NaturalOrder(a, b) {
-    const x = a.split('/');
-    const y = b.split('/');
-    for (let i = 0; i < Math.min(x.length, y.length); ++i) {
-      const compared = kNumbersByValue.compare(x[i], y[i]);
-      if (compared !== 0) {
-        return compared;
-      }
-    }
-    return x.length - y.length;
-  }
-
   function IsOutput(name) {
     return /\.out$/i.test(name);
   }
@@ -536,11 +520,12 @@ const workbench = (() => {
     }
   }
 
-  // Every Mplus output (.out) under a dropped folder, searched recursively, in natural order,
-  // each {file, name, mplus} with its path from the folder: through the folder's handle where
-  // the browser gives one (Chromium cannot read a dropped folder's entries on a page opened
-  // from the disk), otherwise through its entry. Rejected where the browser cannot search it to
-  // the end, since an output left out would change every posterior.
+  // Every Mplus output (.out) under a dropped folder, searched recursively, each {file, name,
+  // mplus} with its path from the folder, in the order found (the module reads one folder's in
+  // natural order): through the folder's handle where the browser gives one (Chromium cannot
+  // read a dropped folder's entries on a page opened from the disk), otherwise through its
+  // entry. Rejected where the browser cannot search it to the end, since an output left out
+  // would change every posterior.
   async function OutputsUnder(handle, entry) {
     const found = [];
     if (handle) {
@@ -548,7 +533,6 @@ const workbench = (() => {
     } else {
       await FindByEntry(entry, found);
     }
-    found.sort((a, b) => NaturalOrder(a.name, b.name));
     return Promise.all(found.map(async ({name, file}) => ({file: await file(), name, mplus: true})));
   }
 

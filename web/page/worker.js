@@ -8,9 +8,10 @@
 //       with its steps;
 //     table {id, sources, folder, count, rows, bicColumn, nameColumn, convention}: the page's
 //       files or pasted text, sources {name, mplus} in the order of the request's files, read
-//       as one table, answered with {view} or {problems}; folder is {name, error} for a dropped
-//       folder that gave none; count is the count field's text when the report has just been
-//       made of the same file; the last three are the reading's choosers (Binding.cpp);
+//       as one table (a dropped folder's outputs in natural order), answered with {view} or
+//       {problems}; folder is {name, error} for a dropped folder that gave none; count is the
+//       count field's text when the report has just been made of the same file; the last three
+//       are the reading's choosers (Binding.cpp);
 //     scale {id, key, rows}, level {id, level, rows}, prior {id, model, text, rows},
 //       equal-priors {id, rows}: a change of the table, answered with {view} or {error};
 //     rows {id, from, count}: more rows of a long table, answered with {rows, priors};

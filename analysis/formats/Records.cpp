@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -98,9 +97,10 @@ public:
     {
         if (std::isfinite(value)) {
             Separate();
-            // Bit for bit, as -0 is written otherwise than 0.
+            // Bit for bit, as -0 is written otherwise than 0. (The WebAssembly build's standard
+            // library has no std::bit_cast.)
             LastNumber& last = m_lastNumbers[m_field - 1];
-            if (std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(last.value)) {
+            if (std::memcmp(&value, &last.value, sizeof value) == 0) {
                 Put(last.text);
                 return;
             }

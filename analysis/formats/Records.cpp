@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -19,6 +20,14 @@ namespace {
 
 // RFC 4180 ends every record with CR LF, whatever the platform.
 constexpr std::string_view kCsvRecordEnd = "\r\n";
+
+// The WebAssembly build's standard library has no std::bit_cast.
+std::uint64_t Bits(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 bool IsBlank(char c)
 {
@@ -52,7 +61,9 @@ std::string_view CsvField(std::string_view text, std::string& quoted)
 // `text` as a TSV field, which has no quoting: a tab or a line break becomes a blank.
 std::string_view TsvField(std::string_view text, std::string& replaced)
 {
-    const auto breaks = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+    const auto breaks = [](char c) {
+        return c == '\t' || c == '\r' || c == '\n';
+    };
     if (std::none_of(text.begin(), text.end(), breaks)) {
         return text;
     }
@@ -86,7 +97,8 @@ public:
     {
         Separate();
         if (Json()) {
-            Put(JsonString(value));
+            const std::string quoted = JsonString(value);
+            Put(quoted);
         } else if (m_format == TableFormat::Csv) {
             Put(CsvField(value, m_scratch));
         } else {
@@ -97,10 +109,9 @@ public:
     {
         if (std::isfinite(value)) {
             Separate();
-            // Bit for bit, as -0 is written otherwise than 0. (The WebAssembly build's standard
-            // library has no std::bit_cast.)
+            // Bit for bit, as -0 is written otherwise than 0.
             LastNumber& last = m_lastNumbers[m_field - 1];
-            if (std::memcmp(&value, &last.value, sizeof value) == 0) {
+            if (Bits(value) == Bits(last.value)) {
                 Put(last.text);
                 return;
             }
@@ -182,7 +193,8 @@ private:
     void PutJsonKey()
     {
         Put(m_field == 0 ? "  {" : ", ");
-        Put(JsonString(RecordFields()[m_field].name));
+        const std::string key = JsonString(RecordFields()[m_field].name);
+        Put(key);
         Put(": ");
     }
     // Where `bytes` more can be written, after the bytes used.

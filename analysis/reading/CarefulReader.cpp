@@ -120,9 +120,8 @@ bool CarefulReader::NextLine(Line& line)
 bool CarefulReader::CheckText(const Line& line)
 {
     // Most lines are printable ASCII, with nothing to count.
-    if (std::all_of(line.text.begin(), line.text.end(), [](char c) {
-            return (c >= 0x20 && c < 0x7F) || c == '\t';
-        })) {
+    if (std::all_of(line.text.begin(), line.text.end(),
+                    [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\t'; })) {
         return true;
     }
     std::size_t controls = 0;

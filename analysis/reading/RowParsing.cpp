@@ -207,13 +207,12 @@ void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t
 
 int CarefulReader::Decimals(std::string_view number)
 {
-    const auto mark = std::find_if(number.begin(), number.end(),
-                                   [](char c) { return c == '.' || c == ','; });
+    const auto mark =
+        std::find_if(number.begin(), number.end(), [](char c) { return c == '.' || c == ','; });
     if (mark == number.end()) {
         return 0;
     }
-    const auto end =
-        std::find_if(mark, number.end(), [](char c) { return c == 'e' || c == 'E'; });
+    const auto end = std::find_if(mark, number.end(), [](char c) { return c == 'e' || c == 'E'; });
     return static_cast<int>(end - mark - 1);
 }
 

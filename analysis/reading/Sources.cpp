@@ -381,7 +381,9 @@ namespace {
 // One folder or file name against another, runs of digits by their value, the rest byte by byte.
 int CompareNaturally(std::string_view a, std::string_view b)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isDigit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {

@@ -389,7 +389,7 @@ TEST(NaturalOrderTest, DigitsCompareAsNumbersFolderByFolder)
         {"run01.out", "run1.out"}, // equal numbers keep one order
         {"B.out", "a.out"},        // bytes, not the locale
         {"c2/deeper/x.out", "c3/x.out"},
-        {"a/b/c.out", "a/b.out"}, // step by step: "b" is a shorter name than "b.out"
+        {"a/b/c.out", "a/b.out"},     // step by step: "b" is a shorter name than "b.out"
         {"a/b.out", "a/b.out/c.out"}, // the shorter path first
     };
     for (const auto& c : before) {

@@ -98,7 +98,7 @@ public:
         Separate();
         if (Json()) {
             const std::string quoted = JsonString(value);
-            Put(quoted);
+            Put(quoted.data(), quoted.size());
         } else if (m_format == TableFormat::Csv) {
             Put(CsvField(value, m_scratch));
         } else {
@@ -194,7 +194,7 @@ private:
     {
         Put(m_field == 0 ? "  {" : ", ");
         const std::string key = JsonString(RecordFields()[m_field].name);
-        Put(key);
+        Put(key.data(), key.size());
         Put(": ");
     }
     // Where `bytes` more can be written, after the bytes used.
@@ -205,10 +205,11 @@ private:
         }
         return m_buffer.data() + m_used;
     }
-    void Put(std::string_view text)
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Put(const char* bytes, std::size_t size)
     {
-        std::copy(text.begin(), text.end(), Room(text.size()));
-        m_used += text.size();
+        std::copy_n(bytes, size, Room(size));
+        m_used += size;
     }
 
     // A column often repeats its number down the rows (the prior, a cumulative posterior

@@ -291,6 +291,12 @@ std::optional<double> EvidenceTable::Entropy(std::size_t position) const
     return Known(m_table->entropies, position);
 }
 
+bool EvidenceTable::BicComputed(std::size_t position) const
+{
+    const std::vector<bool>& computed = m_table->computedBics;
+    return position < computed.size() && computed[position];
+}
+
 bool EvidenceTable::SabicGiven(std::size_t position) const
 {
     return Known(m_table->sabics, position).has_value();

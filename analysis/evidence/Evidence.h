@@ -106,6 +106,8 @@ public:
     // only: the posteriors and Bayes factors rest on the BIC alone.
     std::optional<double> Sabic(std::size_t position) const;
     bool SabicGiven(std::size_t position) const; // as read, not computed
+    // Whether the model's BIC was computed from its log L, k and n, the data giving none.
+    bool BicComputed(std::size_t position) const;
     std::optional<double> Caic(std::size_t position) const;
     // The prior weights the table was computed with; empty for equal priors.
     const PriorWeights& Priors() const { return m_priors; }

@@ -163,7 +163,9 @@ ReadableRow Readable(const EvidenceTable& table, const EvidenceRow& row)
     readable.sabic = table.SabicGiven(row.model) ? GivenText(table.Sabic(row.model))
                                                  : ComputedText(table.Sabic(row.model));
     readable.caic = ComputedText(table.Caic(row.model));
-    readable.bic = ShortestDecimal(model.bic + 0.0); // a BIC of -0 is 0 to a reader
+    // A BIC of -0 is 0 to a reader.
+    readable.bic =
+        table.BicComputed(row.model) ? ComputedText(model.bic) : ShortestDecimal(model.bic + 0.0);
     readable.deltaBic = DeltaText(row.deltaBic);
     readable.prior = forms::ProbabilityText(row.prior, [&] { return row.log10Prior; });
     readable.posterior = forms::ProbabilityText(row.posterior, [&] { return row.log10Posterior; });

@@ -78,6 +78,9 @@ struct ModelTable {
     std::vector<double> sabics;
     std::vector<double> classes; // the number of latent classes of a mixture model
     std::vector<double> entropies;
+    // Empty where every BIC was read; otherwise one per model, true where the data gave no BIC
+    // and it was computed here from log L, k and n, which the tables then show rounded.
+    std::vector<bool> computedBics;
     // The kind of output the models were read from, in words ("an Mplus output"); empty
     // for a plain table.
     std::string source;

@@ -203,6 +203,9 @@ void CarefulReader::AddModel(const std::vector<std::string>& fields, std::size_t
         }
     }
     m_table.models.push_back(std::move(model));
+    if (plan.computeBic) {
+        m_table.computedBics.push_back(true);
+    }
 }
 
 int CarefulReader::Decimals(std::string_view number)

@@ -154,8 +154,16 @@ ModelTable Joined(const std::vector<Read>& reads, const std::vector<std::string>
             }
         }
     }
+    const bool computed = std::any_of(reads.begin(), reads.end(), [](const Read& read) {
+        return !read.table.computedBics.empty();
+    });
     for (const Read& read : reads) {
         const ModelTable& table = read.table;
+        if (computed) {
+            std::vector<bool>& bics = joined.computedBics;
+            bics.insert(bics.end(), table.computedBics.begin(), table.computedBics.end());
+            bics.resize(bics.size() + table.models.size() - table.computedBics.size(), false);
+        }
         if (table.source != joined.source) {
             joined.source.clear();
         }

@@ -76,6 +76,7 @@ void CarefulReader::ClearModels()
         column->clear();
     }
     m_table.models.clear();
+    m_table.computedBics.clear();
 }
 
 // Never guessed: mclust's names with no convention given would give a reversed table.

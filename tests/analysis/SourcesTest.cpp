@@ -1,5 +1,7 @@
 #include "analysis/reading/Sources.h"
 
+#include "analysis/evidence/Evidence.h"
+#include "analysis/formats/EvidenceFormats.h"
 #include "analysis/reading/TableReader.h"
 #include "analysis/text/TextLines.h"
 #include "tests/support/FailingStream.h"
@@ -10,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace selvane::test {
@@ -373,6 +376,26 @@ TEST(SourcesTest, DifferentSampleSizesAreNotedNotRefused)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->file, "fits.log");
     EXPECT_EQ(note->line, table.models[1].line);
+}
+
+// A BIC that the data does not give is computed from log L, k and n and shown rounded, as the
+// other criteria computed here are; a BIC read stays as written, beside it in one table too.
+TEST(SourcesTest, AComputedBicIsShownRoundedAndAGivenOneAsWritten)
+{
+    Texts sources{{{"fits.csv", "model,logLik,npar,nobs\nm1,-750.2,3,200\nm2,-745.1,4,200\n"},
+                   {"more.txt", kTable}}};
+    const ModelTable table = sources.ReadAll({"fits.csv", "more.txt"});
+    ASSERT_TRUE(table.Usable()) << table.problems.front().text;
+    EXPECT_EQ(table.computedBics, (std::vector<bool>{true, true, false, false}));
+    const auto evidence = EvidenceTable::Compute(table, EvidenceSettings{});
+    ASSERT_TRUE(std::holds_alternative<EvidenceTable>(evidence));
+    const EvidenceTable& shown = std::get<EvidenceTable>(evidence);
+    std::vector<std::string> bics;
+    for (std::size_t i = 0; i < shown.Size(); ++i) {
+        bics.push_back(Readable(shown, shown.ByPosition(i)).bic);
+    }
+    // -2 (-750.2) + 3 ln 200 = 1516.2949521 and -2 (-745.1) + 4 ln 200 = 1511.3932695.
+    EXPECT_EQ(bics, (std::vector<std::string>{"1516.29", "1511.39", "100.5", "102.25"}));
 }
 
 TEST(NaturalOrderTest, DigitsCompareAsNumbersFolderByFolder)

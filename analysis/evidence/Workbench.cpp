@@ -10,10 +10,6 @@
 
 namespace selvane {
 
-namespace {
-
-} // namespace
-
 std::optional<std::string> Workbench::Load(ModelTable table,
                                            std::vector<ReadingDifference> differences)
 {

@@ -9,8 +9,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -20,14 +18,6 @@ namespace {
 
 // RFC 4180 ends every record with CR LF, whatever the platform.
 constexpr std::string_view kCsvRecordEnd = "\r\n";
-
-// The WebAssembly build's standard library has no std::bit_cast.
-std::uint64_t Bits(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 bool IsBlank(char c)
 {
@@ -109,9 +99,8 @@ public:
     {
         if (std::isfinite(value)) {
             Separate();
-            // Bit for bit, as -0 is written otherwise than 0.
             LastNumber& last = m_lastNumbers[m_field - 1];
-            if (Bits(value) == Bits(last.value)) {
+            if (BitsOf(value) == BitsOf(last.value)) {
                 Put(last.text);
                 return;
             }

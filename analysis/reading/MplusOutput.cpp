@@ -4,6 +4,7 @@
 #include "analysis/reading/OutputLines.h"
 #include "analysis/text/DecimalText.h"
 #include "analysis/text/TextLines.h"
+#include "analysis/text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -117,7 +118,7 @@ std::string NameFromFile(std::string_view fileName)
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "\"";
-    quoted += TrimBlanks(text);
+    quoted += Trimmed(text, kOutputBlanks);
     quoted += '"';
     return quoted;
 }
@@ -190,7 +191,7 @@ private:
     void ReadLine(std::string_view line)
     {
         const std::size_t number = m_lines.Number();
-        const std::string_view text = TrimBlanks(line);
+        const std::string_view text = Trimmed(line, kOutputBlanks);
         if (m_seen.banner == 0 &&
             (StartsWith(text, "Mplus VERSION") || text == "INPUT INSTRUCTIONS")) {
             m_seen.banner = number;
@@ -225,7 +226,7 @@ private:
 
     void Heading(std::string_view line, std::size_t number)
     {
-        const std::string_view text = TrimBlanks(line);
+        const std::string_view text = Trimmed(line, kOutputBlanks);
         if (m_section == Section::ClassCounts && StartsWith(text, "BASED ON ")) {
             return; // the heading's second line
         }
@@ -522,7 +523,7 @@ bool LooksLikeMplusOutput(std::string_view head)
                        lines.begin() +
                            static_cast<std::ptrdiff_t>(std::min(lines.size(), kHeadLines)),
                        [](std::string_view line) {
-                           const std::string_view text = TrimBlanks(line);
+                           const std::string_view text = Trimmed(line, kOutputBlanks);
                            return text.starts_with("Mplus VERSION") || text == "INPUT INSTRUCTIONS";
                        });
 }

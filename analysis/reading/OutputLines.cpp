@@ -89,26 +89,16 @@ std::vector<std::string_view> HeadLines(std::string_view head)
     return lines;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\f");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\f");
-    return text.substr(first, last - first + 1);
-}
-
 std::vector<std::string_view> BlankSeparated(std::string_view text)
 {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (true) {
-        const std::size_t first = text.find_first_not_of(" \t\f", at);
+        const std::size_t first = text.find_first_not_of(kOutputBlanks, at);
         if (first == std::string_view::npos) {
             return words;
         }
-        const std::size_t end = std::min(text.find_first_of(" \t\f", first), text.size());
+        const std::size_t end = std::min(text.find_first_of(kOutputBlanks, first), text.size());
         words.push_back(text.substr(first, end - first));
         at = end;
     }

@@ -46,8 +46,9 @@ private:
 // tests that tell one kind of output from another before it is read.
 std::vector<std::string_view> HeadLines(std::string_view head);
 
-// `text` without the blanks (spaces, tabs) at either end.
-std::string_view TrimBlanks(std::string_view text);
+// The blanks of other programs' outputs: spaces, tabs, and the form feeds that break Mplus's
+// pages.
+inline constexpr std::string_view kOutputBlanks = " \t\f";
 
 // The words of `text` split at runs of blanks.
 std::vector<std::string_view> BlankSeparated(std::string_view text);

@@ -134,36 +134,39 @@ std::optional<ReadProblem> PriorGap(const std::vector<Read>& reads,
                        names[static_cast<std::size_t>(without - reads.begin())]};
 }
 
+// `column` of every source joined into `joined`'s: empty where no source gives it, otherwise
+// one value per model, `missing` for the models of a source that lacks it.
+template <class Value>
+void JoinColumn(const std::vector<Read>& reads, std::vector<Value> ModelTable::*column,
+                Value missing, ModelTable& joined)
+{
+    const bool given = std::any_of(reads.begin(), reads.end(), [column](const Read& read) {
+        return !(read.table.*column).empty();
+    });
+    if (!given) {
+        return;
+    }
+    std::vector<Value>& values = joined.*column;
+    for (const Read& read : reads) {
+        const std::vector<Value>& own = read.table.*column;
+        values.insert(values.end(), own.begin(), own.end());
+        values.resize(values.size() + read.table.models.size() - own.size(), missing);
+    }
+}
+
 // The models of every source in order, with their notes; a column that some sources lack
-// holds NaN for their models.
+// holds NaN for their models (false for the computed BICs).
 ModelTable Joined(const std::vector<Read>& reads, const std::vector<std::string>& names)
 {
     ModelTable joined;
     joined.separator = reads.front().table.separator;
     joined.source = reads.front().table.source;
     for (const Column column : kFitColumns) {
-        std::vector<double>& values = joined.*column;
-        const bool given = std::any_of(reads.begin(), reads.end(), [column](const Read& read) {
-            return !(read.table.*column).empty();
-        });
-        for (const Read& read : reads) {
-            if (given) {
-                const std::vector<double>& own = read.table.*column;
-                values.insert(values.end(), own.begin(), own.end());
-                values.resize(values.size() + read.table.models.size() - own.size(), kUnknown);
-            }
-        }
+        JoinColumn(reads, column, kUnknown, joined);
     }
-    const bool computed = std::any_of(reads.begin(), reads.end(), [](const Read& read) {
-        return !read.table.computedBics.empty();
-    });
+    JoinColumn(reads, &ModelTable::computedBics, false, joined);
     for (const Read& read : reads) {
         const ModelTable& table = read.table;
-        if (computed) {
-            std::vector<bool>& bics = joined.computedBics;
-            bics.insert(bics.end(), table.computedBics.begin(), table.computedBics.end());
-            bics.resize(bics.size() + table.models.size() - table.computedBics.size(), false);
-        }
         if (table.source != joined.source) {
             joined.source.clear();
         }

@@ -25,9 +25,9 @@ constexpr std::size_t kMostSkippedNotes = 20;
 // line.
 std::optional<std::vector<std::string>> HeaderColumns(std::string_view line)
 {
-    const std::string_view text = TrimBlanks(line);
+    const std::string_view text = Trimmed(line, kOutputBlanks);
     const std::size_t bar = text.find('|');
-    if (bar == std::string_view::npos || TrimBlanks(text.substr(0, bar)) != "Model") {
+    if (bar == std::string_view::npos || Trimmed(text.substr(0, bar), kOutputBlanks) != "Model") {
         return std::nullopt;
     }
     std::vector<std::string> columns;
@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> HeaderColumns(std::string_view line)
 // A rule of dashes, with a "+" where a rule crosses the column of names.
 bool IsRule(std::string_view line, bool* crossed = nullptr)
 {
-    const std::string_view text = TrimBlanks(line);
+    const std::string_view text = Trimmed(line, kOutputBlanks);
     const bool rule = text.size() >= 3 && text.find_first_not_of("-+") == std::string_view::npos &&
                       text.front() == '-';
     if (crossed != nullptr) {
@@ -185,9 +185,9 @@ private:
         if (auto columns = HeaderColumns(line)) {
             m_blocks.push_back({number, std::move(*columns), {}});
             m_open = true;
-        } else if (!TrimBlanks(line).empty() && !IsRule(line)) {
-            Skipped(number,
-                    "a line around the table, skipped: \"" + std::string(TrimBlanks(line)) + "\".");
+        } else if (!Trimmed(line, kOutputBlanks).empty() && !IsRule(line)) {
+            Skipped(number, "a line around the table, skipped: \"" +
+                                std::string(Trimmed(line, kOutputBlanks)) + "\".");
         }
     }
 
@@ -202,7 +202,7 @@ private:
     {
         Block& block = m_blocks.back();
         bool crossed = false;
-        const std::string_view text = TrimBlanks(line);
+        const std::string_view text = Trimmed(line, kOutputBlanks);
         if (IsRule(line, &crossed)) {
             m_open = crossed || block.rows.empty();
             return;
@@ -217,7 +217,7 @@ private:
                                         std::string(text) + "\"): the table is not whole.");
             return;
         }
-        Row row{std::string(TrimBlanks(text.substr(0, bar))), number, {}};
+        Row row{std::string(Trimmed(text.substr(0, bar), kOutputBlanks)), number, {}};
         for (const std::string_view cell : BlankSeparated(text.substr(bar + 1))) {
             row.cells.emplace_back(cell);
         }

@@ -5,7 +5,6 @@
 #include "analysis/text/Utf8.h"
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 namespace selvane::careful {
@@ -47,12 +46,8 @@ ModelTable CarefulReader::Finish()
     NoteRepeats(
         NoteKind::TiedBic,
         [](const ModelRow& model) {
-            // 0 and -0 are one BIC: adding 0 makes both +0. (The WebAssembly build's
-            // standard library has no std::bit_cast.)
-            const double bic = model.bic + 0.0;
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &bic, sizeof bits);
-            return bits;
+            // 0 and -0 are one BIC: adding 0 makes both +0.
+            return BitsOf(model.bic + 0.0);
         },
         [](const ModelRow& a, const ModelRow& b) { return a.bic == b.bic; },
         [](const ModelRow& model) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -142,6 +144,13 @@ std::optional<double> UnsignedValue(std::string_view unsignedText)
 #endif
 
 } // namespace
+
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 std::optional<double> DecimalValue(std::string_view text)
 {

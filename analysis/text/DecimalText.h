@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ std::string ScientificDecimal(double value, int significant);
 // The shortest decimal text that reads back as exactly `value` (finite), in plain or
 // exponent form, whichever is shorter: "0.1", "1e+300", "-2.5".
 std::string ShortestDecimal(double value);
+
+// The bits of `value`, to compare doubles bit for bit: -0 apart from 0, as ShortestDecimal
+// writes them. (The WebAssembly build's standard library has no std::bit_cast.)
+std::uint64_t BitsOf(double value);
 
 // The most characters ShortestDecimal writes, as in "-2.2250738585072014e-308".
 constexpr std::size_t kShortestDecimalMax = 24;

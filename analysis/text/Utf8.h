@@ -23,7 +23,7 @@ std::string QuotedHead(std::string_view text);
 // Whether `a` and `b` are the same letters, upper or lower case alike (ASCII's only).
 bool SameLetters(std::string_view a, std::string_view b);
 
-// `text` without the blanks and tabs at its ends.
-std::string_view Trimmed(std::string_view text);
+// `text` without the `blanks` at its ends: by default blanks and tabs.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " \t");
 
 } // namespace selvane

@@ -88,7 +88,7 @@ Read ReadFrom(StreamLineSource& lines, std::string_view fileName, const ReadOpti
     if (known) {
         return {ReadAs(*known, lines, fileName, options), *known};
     }
-    const SourceFormat format = FormatOfHead(lines.Head(kHeadBytes));
+    const SourceFormat format = FormatOfLines(lines);
     return {ReadAs(format, lines, fileName, options), format};
 }
 
@@ -317,6 +317,11 @@ SourceFormat FormatOfHead(std::string_view head)
         return SourceFormat::StataTable;
     }
     return SourceFormat::Table;
+}
+
+SourceFormat FormatOfLines(StreamLineSource& lines)
+{
+    return FormatOfHead(lines.Head(kHeadBytes));
 }
 
 ModelTable ReadSource(StreamLineSource& lines, std::string_view fileName,

@@ -24,6 +24,11 @@ enum class SourceFormat {
 // head shows one, otherwise a table.
 SourceFormat FormatOfHead(std::string_view head);
 
+// The format of the data of `lines` as their head shows it. Nothing is lost to the reader that
+// follows: `lines` hand the head out again (StreamLineSource::Head). Before any line is read.
+// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
+SourceFormat FormatOfLines(StreamLineSource& lines);
+
 // One source of any shape (a file, standard input): its head is looked at to pick the format,
 // then the whole is read by that format's reader, named `fileName` in its notes and problems.
 // An output of another program says so in a note of kind Source, and names its own columns;

@@ -84,6 +84,29 @@ private:
     WholeBuffer m_buffer;
 };
 
+// Enough of a source to tell its format, as the readers of sources take it.
+constexpr std::size_t kHeadBytes = std::size_t{8} * 1024;
+
+// Whether the page's one source is a table for the careful reader, which reads it a slice at
+// a time, as far as it goes: its head, looked at first, is read again from the slice held.
+std::unique_ptr<PageFileStream> TableStream(const PageSource& source)
+{
+    if (source.mplus) {
+        return nullptr;
+    }
+    auto stream = std::make_unique<PageFileStream>();
+    std::string head(kHeadBytes, '\0');
+    stream->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(stream->gcount()));
+    if (stream->bad()) {
+        // The careful reader says so, reading afresh.
+        return std::make_unique<PageFileStream>();
+    }
+    stream->clear();
+    stream->seekg(0);
+    return FormatOfHead(head) == SourceFormat::Table ? std::move(stream) : nullptr;
+}
+
 // The folder a source was found in: the first step of its name, which the page gives from the
 // dropped folder ("runs/c3/lca.out"); nothing for a file given as it is.
 std::optional<std::string_view> DroppedFolder(const PageSource& source)
@@ -120,11 +143,9 @@ std::vector<std::size_t> ReadingOrder(const std::vector<PageSource>& sources)
 // them in their order, one at a time, so that its n-th opening is the page's n-th source.
 ModelTable ReadPageSources(const TableRequest& request, const ReadOptions& options)
 {
-    // One table is read a slice at a time, as far as it goes; anything else whole.
-    if (request.sources.size() == 1 && !request.sources.front().mplus) {
-        PageFileStream stream;
-        StreamLineSource lines(stream);
-        if (FormatOfLines(lines) == SourceFormat::Table) {
+    if (request.sources.size() == 1) {
+        if (std::unique_ptr<PageFileStream> stream = TableStream(request.sources.front())) {
+            StreamLineSource lines(*stream);
             return ReadCarefully(lines, options);
         }
     }

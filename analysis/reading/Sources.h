@@ -26,7 +26,6 @@ SourceFormat FormatOfHead(std::string_view head);
 
 // The format of the data of `lines` as their head shows it. Nothing is lost to the reader that
 // follows: `lines` hand the head out again (StreamLineSource::Head). Before any line is read.
-// The page waits in it for slices of a file: web/CMakeLists.txt names it for Asyncify.
 SourceFormat FormatOfLines(StreamLineSource& lines);
 
 // One source of any shape (a file, standard input): its head is looked at to pick the format,
